@@ -1,0 +1,113 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Everything the game remembers lives in the saved-state store under the keys
+// below, and every component that turns a build index into a progress key, an
+// analytics level number or the scene to load next asks this one place, so
+// the numbering cannot drift between the menu, the levels and analytics.
+namespace game::catalogue {
+
+// ---- scene catalogue ---------------------------------------------------------
+
+inline constexpr int kSplashIndex = 0;
+inline constexpr int kMenuIndex = 1;
+inline constexpr int kFirstCareerIndex = 2;
+inline constexpr int kLastCareerIndex = 11;
+inline constexpr int kFirstChallengeIndex = 12;
+inline constexpr int kLastChallengeIndex = 19;
+inline constexpr int kFirstRescueIndex = 20;
+inline constexpr int kLastLevelIndex = 29;
+inline constexpr const char* kMenuScene = "Menu";
+
+enum class Mode { None, Career, Challenge, Rescue };
+
+// The menu mode a build index belongs to (None for splash, menu and anything
+// outside the list).
+Mode mode_of(int build_index);
+bool is_level(int build_index);
+// Inside a level everything below 12 is Career and everything from 12 up,
+// Rescue included, is treated as Challenge: the countdown and analytics.
+bool is_challenge_range(int build_index);
+
+// Where a level's buttons lead: a build index, or a scene name when `name`
+// is set.
+struct SceneTarget {
+    int index = -1;
+    std::string name;
+    bool by_name() const { return !name.empty(); }
+    bool operator==(const SceneTarget&) const = default;
+};
+SceneTarget next_scene(int build_index);
+SceneTarget restart_scene(int build_index);
+SceneTarget menu_scene();
+
+// ---- progress keys -----------------------------------------------------------
+
+// "1" for the level at build index 2.
+std::string level_clear_key(int build_index);
+// "FirstAttempt2" for the level at build index 2: named by the index itself.
+std::string first_attempt_key(int build_index);
+
+// ---- analytics numbering -----------------------------------------------------
+
+enum class LevelEvent { Start, Restart, Next, Fail, Clear };
+inline constexpr std::string_view kFirstAttemptSuffix = "_1stAttempt";
+inline constexpr std::string_view kOverallSuffix = "_overall";
+
+// Career levels count from 1 in every event; Challenge-range levels count from
+// 0, except that a clear counts from 1.
+int analytics_level_number(LevelEvent event, int build_index);
+// "start_career1", "clear_Challenge1_overall", ...
+std::string level_event_name(LevelEvent event, int build_index, std::string_view suffix = {});
+
+// ---- store semantics ---------------------------------------------------------
+
+// Some flags count as set only when they hold exactly 1; the others (first-run
+// markers, the hand-over flag, store presence, first-attempt keys) are read as
+// "still 0?", so any other value counts as set for them.
+enum class FlagTest { EqualsOne, NonZero };
+FlagTest flag_test(std::string_view key);
+bool flag_is_set(std::string_view key, int stored);
+
+// ---- keys --------------------------------------------------------------------
+
+namespace keys {
+// Control scheme: exactly one of them 1.
+inline constexpr const char* S = "S";
+inline constexpr const char* T = "T";
+inline constexpr const char* B = "B";
+inline constexpr const char* SC = "SC";
+inline constexpr const char* vol = "vol";
+inline constexpr const char* vib = "vib";
+inline constexpr const char* allowgears = "allowgears";
+// First-run markers.
+inline constexpr const char* OT = "OT";
+inline constexpr const char* Hilighter = "Hilighter";
+// Per-level flags.
+inline constexpr const char* OH = "OH";
+inline constexpr const char* AMB2 = "AMB2";
+inline constexpr const char* DHO = "DHO";
+inline constexpr const char* HTD = "HTD";
+// Rate prompt.
+inline constexpr const char* RateUs_Counter = "RateUs_Counter";
+// Store presence.
+inline constexpr const char* playServicesCheck = "playServicesCheck";
+inline constexpr const char* HasPlaystore = "HasPlaystore";
+// Ad requests and the rewarded-video outcome.
+inline constexpr const char* LvlCompleteAdCallDB = "LvlCompleteAdCallDB";
+inline constexpr const char* RewardAdCallDB = "RewardAdCallDB";
+inline constexpr const char* LoadAdCallDB = "LoadAdCallDB";
+inline constexpr const char* PauseAdCallDB = "PauseAdCallDB";
+inline constexpr const char* LvlFailedAdCallDB = "LvlFailedAdCallDB";
+inline constexpr const char* RewardWacthed = "RewardWacthed";
+// Diagnostics.
+inline constexpr const char* number = "number";
+}  // namespace keys
+
+// Values of the rate counter and of the rewarded-video outcome.
+inline constexpr int kRatedForGood = 11;
+inline constexpr int kRewardEarned = 1;
+inline constexpr int kRewardNotShown = 2;
+
+}  // namespace game::catalogue
