@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+
+namespace engine::ui {
+
+// Root of a UI tree. Its rectangle is the whole screen, measured in
+// reference units: the screen is scaled by
+//   scale = exp(lerp(log(w / ref.x), log(h / ref.y), match))
+// so match 0 keeps the width, 1 the height, 0.5 balances both.
+// Canvases draw in sort_order (then load order); later ones are on top.
+class Canvas : public Component {
+public:
+    static void describe(Describer& d);
+
+    glm::vec2 reference_resolution{1280.0f, 720.0f};
+    float match = 0.5f;
+    int sort_order = 0;
+
+    // Results of the last layout pass.
+    float scale() const { return scale_; }    // screen pixels per reference unit
+    glm::vec2 size() const { return size_; }  // canvas size in reference units
+
+    static float scale_for(glm::vec2 screen, glm::vec2 reference, float match);
+
+private:
+    friend class UiModule;
+    float scale_ = 1;
+    glm::vec2 size_{1280.0f, 720.0f};
+};
+
+}  // namespace engine::ui
