@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/collision.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Engine;
+class Gui;
+struct TypeInfo;
+
+// Base of every component. Override only the callbacks you need; the engine
+// calls them in the frame order written above Engine::frame().
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const std::string& name() const;  // the object's name
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool is_active_and_enabled() const;
+    bool destroyed() const { return destroyed_; }
+    bool started() const { return started_; }
+
+    // Registered type, or null for unregistered helper components (tests).
+    const TypeInfo* type() const { return type_; }
+    std::string type_name() const;
+
+    template <class T>
+    T* get_component() const;
+
+    // Timed calls of a registered method, on scaled time. They die with the
+    // component (not with deactivation).
+    void invoke(std::string_view method, double delay);
+    void invoke_repeating(std::string_view method, double delay, double rate);
+    void cancel_invokes();
+    void cancel_invoke(std::string_view method);
+    bool is_invoking(std::string_view method) const;
+    bool is_invoking() const;
+    // Calls a registered method now by name (false when it has none).
+    bool call_method(std::string_view method);
+
+    // Delayed routines; stopped when the object is deactivated or destroyed.
+    std::uint64_t start_routine(Routine r);
+    void stop_routine(std::uint64_t id);
+    void stop_routines();
+
+    // Engine callbacks.
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void fixed_update() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void end_of_frame() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_app_pause(bool /*paused*/) {}
+    virtual void on_trigger_enter(const Collision&) {}
+    virtual void on_trigger_stay(const Collision&) {}
+    virtual void on_trigger_exit(const Collision&) {}
+    virtual void on_collision_enter(const Collision&) {}
+    virtual void on_collision_stay(const Collision&) {}
+    virtual void on_collision_exit(const Collision&) {}
+    virtual void on_pointer_down() {}
+    virtual void on_gui(Gui&) {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabled_called_ = false;  // on_enable delivered, on_disable pending
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool in_start_list_ = false;
+    std::uint32_t index_ = 0;      // position in the engine's component list
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/core/scene_manager.h"
+
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine), async_progress_(std::make_shared<std::atomic<float>>(0)) {}
+SceneManager::~SceneManager() = default;
+
+bool SceneManager::load_build_list() {
+    const auto file = engine_.content_dir() / "build.json";
+    std::ifstream in(file);
+    if (!in) {
+        log_error("build list " + file.string() + " is missing");
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<LoadError> errors;
+    auto j = scene_loader::parse_json_text(text, "build.json", errors);
+    if (!j) {
+        for (auto& e : errors) log_error(e.text());
+        return false;
+    }
+    const nlohmann::json* list = j->is_object() && j->contains("scenes") ? &(*j)["scenes"] : nullptr;
+    if (!list || !list->is_array()) {
+        log_error("build.json: expected {\"scenes\": [names]}");
+        return false;
+    }
+    std::vector<std::string> names;
+    for (auto& n : *list) {
+        if (!n.is_string() || !scene_loader::is_plain_name(n.get<std::string>())) {
+            log_error("build.json: scene " + std::to_string(names.size()) + " is not a plain scene name");
+            return false;
+        }
+        names.push_back(n.get<std::string>());
+    }
+    build_list_ = std::move(names);
+    return true;
+}
+
+void SceneManager::set_build_list(std::vector<std::string> names) { build_list_ = std::move(names); }
+
+int SceneManager::build_index_of(std::string_view name) const {
+    for (std::size_t i = 0; i < build_list_.size(); ++i)
+        if (build_list_[i] == name) return int(i);
+    return -1;
+}
+
+bool SceneManager::load_scene(std::string_view name) {
+    const int index = build_index_of(name);
+    if (index < 0) {
+        log_error("Scene \"" + std::string(name) + "\" is not in the build list; not loaded");
+        return false;
+    }
+    pending_ = Pending{std::string(name), index, nullptr};
+    return true;
+}
+
+bool SceneManager::load_scene(int build_index) {
+    if (build_index < 0 || build_index >= int(build_list_.size())) {
+        log_error("Scene build index " + std::to_string(build_index) + " is not in the build list; not loaded");
+        return false;
+    }
+    pending_ = Pending{build_list_[std::size_t(build_index)], build_index, nullptr};
+    return true;
+}
+
+bool SceneManager::load_scene_async(int build_index) {
+    if (build_index < 0 || build_index >= int(build_list_.size())) {
+        log_error("Scene build index " + std::to_string(build_index) + " is not in the build list; not loaded");
+        return false;
+    }
+    const std::string name = build_list_[std::size_t(build_index)];
+    auto content = engine_.content_dir();
+    auto progress = async_progress_;
+    progress->store(0.1f);
+    auto fut = std::make_shared<std::future<std::pair<std::optional<SceneDocument>, std::vector<LoadError>>>>(
+        std::async(std::launch::async, [content, name, progress] {
+            std::vector<LoadError> errors;
+            auto doc = scene_loader::parse_scene(content, name, errors);
+            progress->store(0.9f);
+            return std::make_pair(std::move(doc), std::move(errors));
+        }));
+    pending_ = Pending{name, build_index, fut};
+    return true;
+}
+
+bool SceneManager::async_in_progress() const { return pending_ && pending_->async; }
+float SceneManager::async_progress() const { return async_in_progress() ? async_progress_->load() : 1.0f; }
+bool SceneManager::has_pending() const { return pending_.has_value(); }
+
+void SceneManager::set_active_scene(std::string name, int build_index) {
+    active_name_ = std::move(name);
+    active_index_ = build_index;
+}
+
+void SceneManager::process_pending() {
+    if (!pending_) return;
+    if (pending_->async) {
+        if (pending_->async->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        auto p = std::move(*pending_);
+        pending_.reset();
+        auto [doc, errors] = p.async->get();
+        async_progress_->store(1.0f);
+        switch_to(p.name, p.index, std::move(doc), std::move(errors));
+        return;
+    }
+    auto p = std::move(*pending_);
+    pending_.reset();
+    std::vector<LoadError> errors;
+    auto doc = scene_loader::parse_scene(engine_.content_dir(), p.name, errors);
+    switch_to(p.name, p.index, std::move(doc), std::move(errors));
+}
+
+bool SceneManager::switch_to(const std::string& name, int index, std::optional<SceneDocument> doc,
+                             std::vector<LoadError> errors) {
+    std::optional<std::vector<SceneObject*>> roots;
+    if (doc) roots = scene_loader::build(engine_, *doc, errors, nullptr, false);
+    if (!roots) {
+        last_errors_ = errors;
+        for (auto& e : errors) log_error(e.text());
+        log_error("Scene \"" + name + "\" failed to load; staying on \"" + active_name_ + "\"");
+        return false;
+    }
+    last_errors_.clear();
+    engine_.unload_scene_objects_except(*roots);
+    ++serial_;
+    engine_.begin_scene(serial_);
+    active_name_ = name;
+    active_index_ = index;
+    for (SceneObject* r : *roots) engine_.adopt(*r);
+    engine_.notify_scene_loaded();
+    return true;
+}
+
+std::vector<LoadError> SceneManager::load_file_now(const std::filesystem::path& file, int build_index,
+                                                   std::string scene_name) {
+    std::vector<LoadError> errors;
+    auto doc = scene_loader::parse_file(engine_.content_dir(), file, errors);
+    if (doc && !scene_name.empty()) doc->name = scene_name;
+    const std::string name = doc ? doc->name : file.stem().string();
+    switch_to(name, build_index, std::move(doc), errors);
+    return last_errors_;
+}
+
+}  // namespace engine
