@@ -1,0 +1,544 @@
+#include "engine/prefs/prefs_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "engine/core/log.h"
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "the store's integers are 32-bit");
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDbName = "prefs.db";
+// Long enough to ride out another process's short transaction at start-up
+// and quit; the frame loop uses its own (short) timeout.
+constexpr int kPatientTimeoutMs = 2000;
+
+// One untyped column keeps SQLite's own type of each value (INTEGER or TEXT),
+// so the stored form needs no tag and stays readable with the sqlite3 tool.
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA user_version=1;"
+    "COMMIT;";
+
+std::string sqlite_message(sqlite3* db, int rc) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (db) {
+        int sys = sqlite3_system_errno(db);
+        if (sys != 0 && (rc & 0xff) == SQLITE_IOERR) msg += std::string(", ") + std::strerror(sys);
+    }
+    return msg;
+}
+
+bool is_corruption(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// rename() that never replaces an existing file: the evidence of an earlier
+// failure must survive a later one.
+bool rename_no_replace(const fs::path& from, const fs::path& to, int& err) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    err = errno;
+    if (err != EINVAL && err != ENOSYS) return false;
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing target too.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        err = errno;
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Makes renames and creations in the directory survive a power cut.
+void sync_dir(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+fs::path with_suffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// Moves `file` to `<file>.corrupt-<stamp>[-N]`; returns the new name or "" (err set).
+fs::path move_aside(const fs::path& file, const std::string& stamp, int& err) {
+    for (int n = 0; n < 1000; ++n) {
+        std::string suffix = ".corrupt-" + stamp;
+        if (n > 0) suffix += "-" + std::to_string(n);
+        fs::path target = with_suffix(file, suffix);
+        if (rename_no_replace(file, target, err)) return target;
+        if (err != EEXIST) return {};
+    }
+    return {};
+}
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt() = default;
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::PrefsStore(const fs::path& data_dir) { open(data_dir); }
+
+PrefsStore::~PrefsStore() {
+    if (is_persistent() && has_uncommitted_changes()) {
+        busy_timeout_ms_ = kPatientTimeoutMs;
+        commit();
+    }
+    disconnect();
+}
+
+fs::path PrefsStore::default_data_dir() {
+    // Relative XDG paths are invalid by the XDG rules and are ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "velmora";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "velmora";
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return fs::path(pw->pw_dir) / ".local" / "share" / "velmora";
+    return fs::path("velmora-data");
+}
+
+fs::path PrefsStore::db_path() const { return data_dir_.empty() ? fs::path() : data_dir_ / kDbName; }
+
+bool PrefsStore::open(const fs::path& data_dir) {
+    disconnect();
+    data_dir_ = data_dir;
+    if (data_dir_.empty()) return true;
+    int saved = busy_timeout_ms_;
+    busy_timeout_ms_ = std::max(saved, kPatientTimeoutMs);
+    bool ok = connect();
+    busy_timeout_ms_ = saved;
+    if (db_) sqlite3_busy_timeout(db_, busy_timeout_ms_);
+    return ok;
+}
+
+void PrefsStore::set_busy_timeout_ms(int ms) {
+    busy_timeout_ms_ = std::max(0, ms);
+    if (db_) sqlite3_busy_timeout(db_, busy_timeout_ms_);
+}
+
+void PrefsStore::shutdown() {
+    set_busy_timeout_ms(kPatientTimeoutMs);
+    commit();
+}
+
+// ---- reads ------------------------------------------------------------------
+
+std::string PrefsStore::get_string(std::string_view key, std::string def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : def;
+}
+
+const PrefsStore::Value* PrefsStore::find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [k, v] : values_) out.push_back({k, v});
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
+// ---- writes -----------------------------------------------------------------
+
+void PrefsStore::mark_dirty(std::string_view key) {
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefsStore::set_int(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::int32_t(value));
+    } else {
+        // Flags are rewritten with the same value every frame; that must not cost a commit.
+        if (const auto* p = std::get_if<std::int32_t>(&it->second); p && *p == value) return;
+        it->second = std::int32_t(value);
+    }
+    mark_dirty(key);
+}
+
+void PrefsStore::set_string(std::string_view key, std::string value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        if (const auto* p = std::get_if<std::string>(&it->second); p && *p == value) return;
+        it->second = std::move(value);
+    }
+    mark_dirty(key);
+}
+
+void PrefsStore::delete_key(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    mark_dirty(key);
+}
+
+void PrefsStore::delete_all() {
+    // Rows not loaded yet (the database could not be read) must go as well.
+    if (values_.empty() && dirty_.empty() && (db_ || !is_persistent())) return;
+    values_.clear();
+    dirty_.clear();
+    clear_all_ = true;
+}
+
+// ---- storage ------------------------------------------------------------------
+
+void PrefsStore::disconnect() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void PrefsStore::report_fault(int rc, const std::string& what) {
+    int primary = rc & 0xff;
+    int sys = db_ ? sqlite3_system_errno(db_) : 0;
+    Fault kind = Fault::Io;
+    const char* why = "input/output error";
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (sys == ENOSPC || sys == EFBIG || sys == EDQUOT))) {
+        kind = Fault::Full;
+        why = "the disk is full";
+    } else if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+               primary == SQLITE_AUTH || (primary == SQLITE_IOERR && (sys == EROFS || sys == EACCES || sys == EPERM))) {
+        kind = Fault::ReadOnly;
+        why = "the data directory or the database is not writable";
+    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        kind = Fault::Locked;
+        why = "the database is locked by another process";
+    } else if (is_corruption(rc)) {
+        kind = Fault::Corrupt;
+        why = "the database is damaged";
+    }
+    unsigned bit = 1u << static_cast<unsigned>(kind);
+    if (logged_faults_ & bit) return;
+    logged_faults_ |= bit;
+    log_warning("saved state: " + what + " " + db_path().string() + ": " + why + " (" + sqlite_message(db_, rc) +
+                "); values are kept in memory and saving is retried");
+}
+
+bool PrefsStore::set_aside(const std::string& reason) {
+    disconnect();
+    fs::path path = db_path();
+    std::string stamp = timestamp();
+    int err = 0;
+    fs::path target = move_aside(path, stamp, err);
+    if (target.empty()) {
+        constexpr unsigned bit = 1u << static_cast<unsigned>(Fault::Corrupt);
+        if (!(logged_faults_ & bit)) {
+            logged_faults_ |= bit;
+            log_warning("saved state: " + path.string() + " " + reason + " and cannot be set aside (" +
+                        std::strerror(err) + "); running from memory, nothing is saved until it can be");
+        }
+        return false;
+    }
+    // A journal belongs to its database: left behind, it would be replayed into the new one.
+    for (const char* side : {"-journal", "-wal"}) {
+        fs::path f = with_suffix(path, side);
+        std::error_code ec;
+        if (fs::exists(f, ec)) {
+            int e2 = 0;
+            if (move_aside(f, stamp, e2).empty()) fs::remove(f, ec);
+        }
+    }
+    std::error_code ec;
+    fs::remove(with_suffix(path, "-shm"), ec);
+    sync_dir(data_dir_);
+    log_warning("saved state: " + path.string() + " " + reason + "; set aside as " + target.string() +
+                "; starting with an empty store");
+    return true;
+}
+
+bool PrefsStore::create_fresh() {
+    fs::path path = db_path();
+    fs::path tmp = with_suffix(path, ".new");
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    fs::remove(with_suffix(tmp, "-journal"), ec);
+
+    // Built under a temporary name and renamed into place, so prefs.db is
+    // never seen half-created (empty) after a crash.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::swap(db, db_);  // report with this connection's error text
+        report_fault(rc, "cannot create");
+        std::swap(db, db_);
+        sqlite3_close_v2(db);
+        fs::remove(tmp, ec);
+        fs::remove(with_suffix(tmp, "-journal"), ec);
+        return false;
+    }
+    sqlite3_close_v2(db);
+    fs::remove(with_suffix(tmp, "-journal"), ec);
+    int err = 0;
+    if (!rename_no_replace(tmp, path, err)) {
+        fs::remove(tmp, ec);
+        // Someone else created it meanwhile: use theirs.
+        if (err == EEXIST) return true;
+        report_fault(SQLITE_CANTOPEN, "cannot create");
+        return false;
+    }
+    sync_dir(data_dir_);
+    return true;
+}
+
+bool PrefsStore::connect(bool retry) {
+    fs::path path = db_path();
+    std::error_code ec;
+    fs::create_directories(data_dir_, ec);
+    if (ec && !fs::is_directory(data_dir_)) {
+        constexpr unsigned bit = 1u << static_cast<unsigned>(Fault::ReadOnly);
+        if (!(logged_faults_ & bit)) {
+            logged_faults_ |= bit;
+            log_warning("saved state: cannot create the data directory " + data_dir_.string() + " (" + ec.message() +
+                        "); values are kept in memory and saving is retried");
+        }
+        return false;
+    }
+
+    auto st = fs::symlink_status(path, ec);
+    if (!fs::exists(st)) {
+        // A journal without its database is left over from a file that is gone.
+        fs::path journal = with_suffix(path, "-journal");
+        if (fs::exists(journal, ec)) {
+            if (fs::file_size(journal, ec) == 0) {
+                fs::remove(journal, ec);
+            } else {
+                int err = 0;
+                fs::path t = move_aside(journal, timestamp(), err);
+                if (!t.empty()) log_warning("saved state: " + journal.string() + " had no database; set aside as " + t.string());
+            }
+        }
+        if (!create_fresh()) return false;
+    } else if (!fs::is_regular_file(st) || fs::file_size(path, ec) == 0) {
+        if (!set_aside(fs::is_regular_file(st) ? "is an empty file" : "is not a regular file")) return false;
+        if (!create_fresh()) return false;
+    }
+
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+        report_fault(rc, "cannot open");
+        disconnect();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busy_timeout_ms_);
+
+    // TRUNCATE keeps the journal file between commits (no directory change
+    // per commit) and FULL syncs it: a commit that returned survives a kill
+    // or a power cut.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    std::string damage;
+    if (rc == SQLITE_OK) {
+        Stmt check;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(check.s);
+            if (rc == SQLITE_ROW) {
+                const char* first = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+                if (!first || std::strcmp(first, "ok") != 0) damage = first ? first : "integrity check failed";
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            }
+        }
+    }
+    if (rc == SQLITE_OK && damage.empty()) {
+        Stmt has_table;
+        rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name='prefs'", -1,
+                                &has_table.s, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(has_table.s);
+            bool exists = rc == SQLITE_ROW;
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+            if (rc == SQLITE_OK && !exists) {
+                // A valid but empty database (made by hand or by an older tool).
+                sqlite3_finalize(has_table.s);
+                has_table.s = nullptr;
+                rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
+                if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+    }
+    if (rc != SQLITE_OK && is_corruption(rc)) damage = sqlite_message(db_, rc);
+    if (!damage.empty()) {
+        if (!retry) {
+            disconnect();
+            return false;
+        }
+        if (!set_aside("is damaged (" + damage + ")")) return false;
+        return connect(false);
+    }
+    if (rc != SQLITE_OK) {
+        report_fault(rc, "cannot read");
+        disconnect();
+        return false;
+    }
+    return load_rows(retry);
+}
+
+bool PrefsStore::load_rows(bool retry) {
+    Stmt sel;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &sel.s, nullptr);
+    std::vector<std::pair<std::string, Value>> rows;
+    int skipped = 0;
+    std::string first_skipped;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(sel.s);
+        if (rc != SQLITE_ROW) break;
+        const auto* kp = reinterpret_cast<const char*>(sqlite3_column_text(sel.s, 0));
+        std::string key(kp ? kp : "", static_cast<std::size_t>(sqlite3_column_bytes(sel.s, 0)));
+        int type = sqlite3_column_type(sel.s, 1);
+        sqlite3_int64 n = sqlite3_column_int64(sel.s, 1);
+        if (type == SQLITE_INTEGER && n >= std::numeric_limits<std::int32_t>::min() &&
+            n <= std::numeric_limits<std::int32_t>::max()) {
+            rows.emplace_back(std::move(key), static_cast<std::int32_t>(n));
+        } else if (type == SQLITE_TEXT) {
+            const auto* tp = reinterpret_cast<const char*>(sqlite3_column_text(sel.s, 1));
+            rows.emplace_back(std::move(key),
+                              std::string(tp ? tp : "", static_cast<std::size_t>(sqlite3_column_bytes(sel.s, 1))));
+        } else {
+            if (skipped++ == 0) first_skipped = key;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        std::string msg = sqlite_message(db_, rc);
+        // SQLITE_ERROR here means a table of that name with other columns: not our save.
+        bool foreign = (rc & 0xff) == SQLITE_ERROR && !sel.s;
+        if (is_corruption(rc) || foreign) {
+            sqlite3_finalize(sel.s);
+            sel.s = nullptr;
+            if (!retry) {
+                disconnect();
+                return false;
+            }
+            if (!set_aside((foreign ? "has an unexpected layout (" : "is damaged (") + msg + ")")) return false;
+            return connect(false);
+        }
+        report_fault(rc, "cannot read");
+        disconnect();
+        return false;
+    }
+    if (skipped > 0)
+        log_warning("saved state: " + db_path().string() + ": ignored " + std::to_string(skipped) +
+                    " value(s) that are neither a 32-bit integer nor text (first key \"" + first_skipped + "\")");
+
+    // Whatever is in memory already (written before the database could be
+    // read, or the whole store on a reconnect) is newer: it is written again,
+    // and rows the game deleted meanwhile stay deleted.
+    for (const auto& [k, v] : values_) mark_dirty(k);
+    if (!clear_all_) {
+        for (auto& [k, v] : rows)
+            if (dirty_.find(k) == dirty_.end()) values_.emplace(std::move(k), std::move(v));
+    }
+    return true;
+}
+
+bool PrefsStore::write_changes() {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && clear_all_) rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !dirty_.empty()) {
+        Stmt upsert, remove;
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                -1, &upsert.s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove.s, nullptr);
+        for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
+            const std::string& key = *it;
+            auto v = values_.find(key);
+            sqlite3_stmt* s = v == values_.end() ? remove.s : upsert.s;
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (rc == SQLITE_OK && v != values_.end()) {
+                if (const auto* n = std::get_if<std::int32_t>(&v->second))
+                    rc = sqlite3_bind_int(s, 2, *n);
+                else {
+                    const auto& str = std::get<std::string>(v->second);
+                    rc = sqlite3_bind_text(s, 2, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+                }
+            }
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(s);
+                if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            }
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        int failed = rc;
+        report_fault(failed, "cannot save to");
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A database that went bad under us is set aside at the next connect;
+        // the values in memory then fill the new one.
+        if (is_corruption(failed)) disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool PrefsStore::commit() {
+    if (!has_uncommitted_changes() && (db_ || !is_persistent())) return true;
+    if (!is_persistent()) {
+        dirty_.clear();
+        clear_all_ = false;
+        return true;
+    }
+    if (!db_ && !connect()) return false;
+    if (!has_uncommitted_changes()) return true;
+    if (!write_changes()) return false;
+    dirty_.clear();
+    clear_all_ = false;
+    if (logged_faults_) {
+        logged_faults_ = 0;
+        log_info("saved state: " + db_path().string() + " is written again");
+    }
+    return true;
+}
+
+}  // namespace engine
