@@ -1,0 +1,36 @@
+#include "platform/ads_sdk/ads_module.h"
+
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "platform/ads_sdk/ads_overlay.h"
+
+namespace platform::ads {
+
+AdsModule::AdsModule(AdsConfig config) : runtime_(std::make_unique<AdsRuntime>(std::move(config))) {}
+
+AdsModule::~AdsModule() = default;
+
+void AdsModule::attach(engine::Engine& engine) {
+    engine_ = &engine;
+    runtime_->set_content_dir(engine.content_dir());
+    if (runtime_->config().draw_overlay) overlay_ = std::make_unique<AdsOverlay>(engine, *runtime_);
+}
+
+void AdsModule::end_frame() {
+    if (!engine_) return;
+    runtime_->advance(engine_->time().unscaled_delta);
+    runtime_->wait_idle();
+    if (overlay_) overlay_->sync();
+}
+
+void AdsModule::shutdown() { overlay_.reset(); }
+
+AdsRuntime& runtime() {
+    auto* engine = engine::Engine::current_or_null();
+    if (!engine) throw std::logic_error("the ads service needs a running engine");
+    if (auto* m = engine->module<AdsModule>()) return m->runtime();
+    return engine->add_module<AdsModule>().runtime();
+}
+
+}  // namespace platform::ads
