@@ -1,0 +1,22 @@
+#include "app/bots.h"
+
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+std::map<std::string, std::function<std::unique_ptr<Bot>()>>& bot_table() {
+    static std::map<std::string, std::function<std::unique_ptr<Bot>()>> t;
+    return t;
+}
+
+}  // namespace
+
+std::unique_ptr<Bot> make_bot(const std::string& name) {
+    auto& t = bot_table();
+    auto it = t.find(name);
+    return it == t.end() ? nullptr : it->second();
+}
+
+}  // namespace app

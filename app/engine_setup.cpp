@@ -1,0 +1,96 @@
+#include "app/engine_setup.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input_module.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/ui/ui_module.h"
+#include "platform/ads_sdk/ads_config.h"
+#include "platform/ads_sdk/ads_module.h"
+#include "platform/analytics_sdk/analytics.h"
+#include "platform/analytics_sdk/analytics_module.h"
+#if __has_include("engine/device/device_services.h")
+#include "engine/device/device_services.h"
+#define VELMORA_HAVE_DEVICE 1
+#endif
+#if __has_include("engine/physics/physics_module.h")
+#include "engine/physics/physics_module.h"
+#define VELMORA_HAVE_PHYSICS 1
+#endif
+#if __has_include("engine/audio/audio_module.h")
+#include "engine/audio/audio_module.h"
+#define VELMORA_HAVE_AUDIO 1
+#endif
+
+namespace app {
+
+std::filesystem::path data_dir_for(const AppOptions& o) {
+    return o.data_dir.empty() ? engine::PrefsStore::default_data_dir() : o.data_dir;
+}
+
+std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, std::string& error) {
+    const auto data_dir = data_dir_for(o);
+    platform::analytics::AnalyticsConfig analytics;
+    analytics.data_dir = data_dir;
+    platform::ads::AdsConfig ads;
+    ads.auto_close = headless;
+    ads.draw_overlay = !headless;
+#ifdef VELMORA_HAVE_DEVICE
+    engine::DeviceOverrides device;
+    std::string env_error;
+    if (!engine::device_overrides_from_env(device, env_error)) {
+        error = env_error;
+        return nullptr;
+    }
+#endif
+    for (auto& [opt, value] : o.layer_options) {
+        std::string err;
+        if (platform::ads::parse_ads_option(opt, value, ads, err)) {
+            if (!err.empty()) return error = err, nullptr;
+            continue;
+        }
+        if (!err.empty()) return error = err, nullptr;
+        if (platform::analytics::parse_analytics_option(opt, value, analytics, err)) {
+            if (!err.empty()) return error = err, nullptr;
+            continue;
+        }
+        if (!err.empty()) return error = err, nullptr;
+#ifdef VELMORA_HAVE_DEVICE
+        if (engine::parse_device_option(opt, value, device, err)) {
+            if (!err.empty()) return error = err, nullptr;
+            continue;
+        }
+        if (!err.empty()) return error = err, nullptr;
+#endif
+        error = "option " + opt + " is not supported by this build";
+        return nullptr;
+    }
+
+    engine::EngineConfig cfg;
+    cfg.content_dir = o.content_dir;
+    cfg.headless = headless;
+    auto e = std::make_unique<engine::Engine>(cfg);
+    auto& prefs = e->add_module<engine::PrefsStore>();
+    prefs.open(data_dir);
+#ifdef VELMORA_HAVE_DEVICE
+    e->add_module<engine::DeviceServices>(device);
+#endif
+    e->add_module<engine::input::InputModule>();
+    e->add_module<engine::ui::UiModule>();
+#ifdef VELMORA_HAVE_PHYSICS
+    e->add_module<engine::physics::PhysicsModule>();
+#endif
+#ifdef VELMORA_HAVE_AUDIO
+    e->add_module<engine::audio::AudioModule>(headless);
+#endif
+    e->add_module<platform::analytics::AnalyticsModule>(analytics);
+    e->add_module<platform::ads::AdsModule>(ads);
+    if (!e->scenes().load_build_list()) {
+        error = "content build list could not be read (" + (e->content_dir() / "build.json").string() + ")";
+        return nullptr;
+    }
+    return e;
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#include "app/headless_driver.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/engine_setup.h"
+#include "app/input_script.h"
+#include "app/bots.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/gui_recorder.h"
+
+namespace app {
+
+int run_headless(const AppOptions& o) {
+    std::optional<ScriptPlayer> script;
+    if (!o.input.empty()) {
+        std::ifstream in(o.input);
+        if (!in) {
+            std::cerr << "velmora: cannot read input script " << o.input << "\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ScriptError err;
+        auto cmds = parse_input_script(ss.str(), err);
+        if (!cmds) {
+            std::cerr << "velmora: " << err.text(o.input.string()) << "\n";
+            return 2;
+        }
+        script.emplace(std::move(*cmds));
+    }
+    std::string error;
+    auto engine = make_engine(o, true, error);
+    if (!engine) {
+        std::cerr << "velmora: " << error << "\n";
+        return 2;
+    }
+    auto& scenes = engine->scenes();
+    const std::string scene = o.scene.empty() ? (scenes.build_list().empty() ? "" : scenes.build_list()[0]) : o.scene;
+    if (scenes.build_index_of(scene) < 0) {
+        std::cerr << "velmora: unknown scene \"" << scene << "\" (not in the build list)\n";
+        return 2;
+    }
+    scenes.load_scene(scene);
+    scenes.process_pending();
+    if (scenes.active_name() != scene) {
+        std::cerr << "velmora: scene \"" << scene << "\" failed to load\n";
+        for (auto& e : scenes.last_errors()) std::cerr << "  " << e.text() << "\n";
+        return 3;
+    }
+    std::unique_ptr<Bot> bot;
+    if (!o.bot.empty()) {
+        bot = make_bot(o.bot);
+        if (!bot) {
+            std::cerr << "velmora: unknown bot \"" << o.bot << "\"\n";
+            return 2;
+        }
+    }
+    engine::ui::GuiRecorder gui;
+    if (script) script->set_gui(&gui);
+
+    long frames_left = o.frames ? *o.frames : -1;
+    double seconds_left = o.seconds ? *o.seconds : (o.frames || script || bot ? 1e18 : 10.0);
+    if (script && !o.seconds && !o.frames) seconds_left = 3600;  // a script without quit still ends
+    double now = 0;
+    while (frames_left != 0 && now < seconds_left - 1e-9 && !engine->quit_requested()) {
+        if (script && !script->apply_due(*engine, now)) break;
+        if (bot && !bot->step(*engine, now)) break;
+        engine->frame(o.dt);
+        gui.run(*engine);
+        now += o.dt;
+        if (frames_left > 0) --frames_left;
+    }
+    engine.reset();  // shutdown commits the saved state
+    return 0;
+}
+
+}  // namespace app
