@@ -82,6 +82,10 @@ private:
 
     int current_ = -1;
     float time_ = 0;
+    // A state left through `next` while its conditions still held is not
+    // entered again until they have been false once (no replay loop).
+    std::vector<bool> latched_;
+    std::vector<std::string> warned_paths_;
     bool initialised_ = false;
     std::vector<std::pair<std::string, Ref<SceneObject>>> targets_;
 };

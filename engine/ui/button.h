@@ -33,10 +33,10 @@ public:
     void pointer_up(const input::PointerEvent& e) override;
     void pointer_cancel() override;
     void on_disable() override;
-    void late_update() override;
+    void late_update() override;  // keeps the tint of the Graphic on this object
+    void apply_tint();
 
 private:
-    void apply_tint();
     std::set<int> pointers_;
     bool pressed_over_ = false;
 };

@@ -2,6 +2,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Component;
 class Engine;
 class SceneObject;
 }  // namespace engine
@@ -73,15 +75,15 @@ public:
 
 private:
     struct Owner {
-        std::weak_ptr<void> token;
+        std::weak_ptr<void> token;  // the component's: expired once it is destroyed
+        Component* component = nullptr;
         input::PointerHandler* handler = nullptr;
         SceneObject* object = nullptr;  // the handler's object
     };
     void layout_tree(SceneObject& o, Canvas& canvas, glm::vec2 parent_min, glm::vec2 parent_size, glm::vec2 to_canvas,
                      glm::vec2 origin, float rotation);
     void route_pointers();
-    void update_controls();
-    Owner* find_handler(SceneObject* hit);
+    std::optional<Owner> find_handler(SceneObject* hit) const;
 
     Engine* engine_ = nullptr;
     glm::vec2 screen_size_{1280.0f, 720.0f};

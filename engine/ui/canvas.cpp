@@ -1,0 +1,24 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+void Canvas::describe(Describer& d) {
+    d.field("reference_resolution", &Canvas::reference_resolution);
+    d.field("match", &Canvas::match).describe("0 keeps the width, 1 the height");
+    d.field("sort_order", &Canvas::sort_order);
+}
+
+float Canvas::scale_for(glm::vec2 screen, glm::vec2 reference, float match) {
+    if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1;
+    float m = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.5f;
+    float lw = std::log2(screen.x / reference.x);
+    float lh = std::log2(screen.y / reference.y);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+}  // namespace engine::ui
+
+VELMORA_COMPONENT_NAMED(engine::ui::Canvas, "Canvas")
