@@ -1,0 +1,215 @@
+#include "engine/render/canvas2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/render/shaders.h"
+
+namespace engine::render {
+
+Texture TextureCache::upload_rgba(int w, int h, const unsigned char* rgba, bool smooth) {
+    Texture t;
+    t.tex = make_texture();
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.tex.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+const Texture& TextureCache::white() {
+    if (!white_.tex) {
+        const unsigned char px[4] = {255, 255, 255, 255};
+        white_ = upload_rgba(1, 1, px, false);
+    }
+    return white_;
+}
+
+const Texture* TextureCache::get(std::string_view name) {
+    if (name.empty()) return nullptr;
+    auto it = by_name_.find(std::string(name));
+    if (it != by_name_.end()) return it->second.get();
+    std::unique_ptr<Texture> tex;
+    // Names come from content files: keep them inside the sprite folder.
+    bool safe = name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+                name.find("..") == std::string_view::npos;
+    if (!safe) {
+        log_warning("render: sprite name \"" + std::string(name) + "\" is not a plain name; drawn as its colour");
+    } else {
+        std::string err;
+        auto img = load_image(folder_ / (std::string(name) + ".png"), &err);
+        if (img) tex = std::make_unique<Texture>(upload_rgba(img->width, img->height, img->rgba.data(), true));
+        else log_warning("render: sprite \"" + std::string(name) + "\" not loaded (" + err + "); drawn as its colour");
+    }
+    auto* p = tex.get();
+    by_name_.emplace(std::string(name), std::move(tex));
+    return p;
+}
+
+const FontFile* FontCache::file(std::string_view name) {
+    auto it = files_.find(name);
+    if (it != files_.end()) return it->second.get();
+    std::unique_ptr<FontFile> f;
+    std::string err;
+    if (!name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos)
+        f = FontFile::load(folder_ / (std::string(name) + ".ttf"), &err);
+    if (!f) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> found;
+        for (auto& e : std::filesystem::directory_iterator(folder_, ec))
+            if (e.path().extension() == ".ttf") found.push_back(e.path());
+        std::sort(found.begin(), found.end());
+        for (auto& p : found)
+            if ((f = FontFile::load(p, nullptr))) break;
+        if (!f) f = FontFile::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr);
+        log_warning("render: font \"" + std::string(name) + "\" not found in " + folder_.string() + "; using " +
+                    (f ? f->name() : std::string("no font, text is not drawn")));
+    }
+    auto* p = f.get();
+    files_.emplace(std::string(name), std::move(f));
+    return p;
+}
+
+const BakedFont* FontCache::get(std::string_view name, float pixel_size) {
+    // Bake at the next size up so downscaled glyphs stay crisp.
+    static constexpr int kSizes[] = {16, 24, 32, 48, 64, 96, 128};
+    int bucket = kSizes[std::size(kSizes) - 1];
+    for (int s : kSizes)
+        if (float(s) >= pixel_size) {
+            bucket = s;
+            break;
+        }
+    auto key = std::make_pair(std::string(name), bucket);
+    auto it = baked_.find(key);
+    if (it != baked_.end()) return it->second.get();
+    std::unique_ptr<BakedFont> baked;
+    if (const FontFile* f = file(name)) {
+        if (auto atlas = f->bake(float(bucket))) {
+            baked = std::make_unique<BakedFont>();
+            baked->atlas = std::move(*atlas);
+            std::vector<unsigned char> rgba(baked->atlas.alpha.size() * 4);
+            for (std::size_t i = 0; i < baked->atlas.alpha.size(); ++i) {
+                rgba[i * 4 + 0] = baked->atlas.alpha[i];
+                rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = 255;
+            }
+            baked->texture = TextureCache::upload_rgba(baked->atlas.width, baked->atlas.height, rgba.data(), true);
+            baked->atlas.alpha.clear();  // on the GPU now
+            baked->atlas.alpha.shrink_to_fit();
+        }
+    }
+    auto* p = baked.get();
+    baked_.emplace(std::move(key), std::move(baked));
+    return p;
+}
+
+bool Canvas2D::init(const std::filesystem::path& content_dir) {
+    textures_.set_folder(content_dir / "sprites");
+    fonts_.set_folder(content_dir / "fonts");
+    program_ = ShaderProgram("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment);
+    vao_ = make_vertex_array();
+    vbo_ = make_buffer();
+    glBindVertexArray(vao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, mode)));
+    glBindVertexArray(0);
+    return program_.valid();
+}
+
+void Canvas2D::begin(int width, int height) {
+    width_ = float(width);
+    height_ = float(height);
+    verts_.clear();
+    batches_.clear();
+    batch_start_ = 0;
+    current_tex_ = 0;
+}
+
+void Canvas2D::use_texture(GLuint tex, float mode) {
+    if (tex != current_tex_ || mode != current_mode_) close_batch();
+    current_tex_ = tex;
+    current_mode_ = mode;
+}
+
+void Canvas2D::quad(const glm::vec2 (&p)[4], const glm::vec4& color, const Texture* tex, const glm::vec4& uv) {
+    if (color.w <= 0.001f) return;
+    const Texture& t = tex ? *tex : textures_.white();
+    use_texture(t.tex.id(), 0);
+    V a{p[0], {uv.x, uv.y}, color, 0}, b{p[1], {uv.z, uv.y}, color, 0};
+    V c{p[2], {uv.z, uv.w}, color, 0}, d{p[3], {uv.x, uv.w}, color, 0};
+    verts_.insert(verts_.end(), {a, b, c, a, c, d});
+}
+
+void Canvas2D::rect(const glm::vec4& r, const glm::vec4& color, const Texture* tex, const glm::vec4& uv) {
+    const glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};
+    quad(p, color, tex, uv);
+}
+
+void Canvas2D::frame(const glm::vec4& r, float t, const glm::vec4& color) {
+    rect({r.x, r.y, r.z, t}, color);
+    rect({r.x, r.y + r.w - t, r.z, t}, color);
+    rect({r.x, r.y + t, t, r.w - 2 * t}, color);
+    rect({r.x + r.z - t, r.y + t, t, r.w - 2 * t}, color);
+}
+
+void Canvas2D::text(std::string_view utf8, const glm::vec4& r, const glm::vec4& color, const TextStyle& style,
+                    std::string_view font) {
+    if (utf8.empty() || color.w <= 0.001f) return;
+    const BakedFont* f = fonts_.get(font, style.size);
+    if (!f) return;
+    use_texture(f->texture.tex.id(), 1);
+    for (auto& g : layout_text(f->atlas, utf8, style, r)) {
+        V a{{g.p0.x, g.p0.y}, {g.uv0.x, g.uv0.y}, color, 1}, b{{g.p1.x, g.p0.y}, {g.uv1.x, g.uv0.y}, color, 1};
+        V c{{g.p1.x, g.p1.y}, {g.uv1.x, g.uv1.y}, color, 1}, d{{g.p0.x, g.p1.y}, {g.uv0.x, g.uv1.y}, color, 1};
+        verts_.insert(verts_.end(), {a, b, c, a, c, d});
+    }
+}
+
+void Canvas2D::close_batch() {
+    if (verts_.size() > batch_start_)
+        batches_.push_back({current_tex_, GLsizei(batch_start_), GLsizei(verts_.size() - batch_start_)});
+    batch_start_ = verts_.size();
+}
+
+void Canvas2D::end() {
+    close_batch();
+    if (batches_.empty() || !program_.valid()) {
+        begin(int(width_), int(height_));
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    program_.set("u_screen", glm::vec2(width_, height_));
+    program_.set("u_texture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(V)), verts_.data(), GL_STREAM_DRAW);
+    for (auto& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.tex);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    glBindVertexArray(0);
+    draws_ = batches_.size();
+    begin(int(width_), int(height_));
+}
+
+
+}  // namespace engine::render

@@ -1,0 +1,83 @@
+#include "engine/render/image.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+// Kept file-local so that another library embedding stb cannot clash with us.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WRITE
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace engine::render {
+
+std::optional<Image> load_image(const std::filesystem::path& file, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        if (error) *error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
+        return std::nullopt;
+    }
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+void flip_rows(Image& image) {
+    const std::size_t row = std::size_t(image.width) * 4;
+    for (int y = 0; y < image.height / 2; ++y) {
+        auto* a = image.rgba.data() + std::size_t(y) * row;
+        auto* b = image.rgba.data() + std::size_t(image.height - 1 - y) * row;
+        std::swap_ranges(a, a + row, b);
+    }
+}
+
+namespace {
+void append_bytes(void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+    auto* p = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+}  // namespace
+
+bool write_png_exclusive(const std::filesystem::path& file, const Image& image, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = file.string() + ": " + why;
+        return false;
+    };
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
+        return fail("empty or inconsistent image");
+    std::vector<std::uint8_t> png;
+    if (!stbi_write_png_to_func(append_bytes, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        return fail("PNG encoding failed");
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno == EEXIST ? "already exists, not overwritten" : std::strerror(errno));
+    std::size_t done = 0;
+    while (done < png.size()) {
+        ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::string why = std::strerror(errno);
+            ::close(fd);
+            ::unlink(file.c_str());  // ours, just created: a half-written PNG helps nobody
+            return fail(why);
+        }
+        done += std::size_t(n);
+    }
+    if (::close(fd) != 0) return fail(std::strerror(errno));
+    return true;
+}
+
+}  // namespace engine::render
