@@ -132,6 +132,7 @@ void InputModule::apply(const Event& e, std::unordered_set<int>& keys_down_now,
 
 void InputModule::begin_frame(float unscaled_delta) {
     ++frame_;
+    snapshot_held();
     keys_down_.clear();
     keys_up_.clear();
     // Pointers released last frame leave now; the rest start a fresh frame.
@@ -158,8 +159,11 @@ void InputModule::begin_frame(float unscaled_delta) {
     update_tilt(unscaled_delta);
 }
 
-void InputModule::end_frame() {
-    // Snapshot for key_down/key_up of on-screen keys, which change during the frame.
+void InputModule::end_frame() {}
+
+void InputModule::snapshot_held() {
+    // On-screen keys change at any point of a frame (UI pass, game code), so
+    // "went down this frame" compares with how things stood when it began.
     held_last_frame_.clear();
     for (int k : keys_) held_last_frame_.insert(k);
     for (int k : pad_keys_) held_last_frame_.insert(k);

@@ -171,6 +171,7 @@ private:
     void apply(const Event& e, std::unordered_set<int>& keys_down_now, std::unordered_set<int>& pointers_down_now,
                std::vector<Event>& deferred);
     void prune_virtual() const;
+    void snapshot_held();
     const Pad* active_pad() const;
     bool virtual_key(int code) const;
     bool combined_held(int code) const;
