@@ -25,7 +25,6 @@ namespace game {
 // rewarded videos through "RewardWacthed".
 class AdsCallerManager : public engine::Component {
 public:
-    AdsCallerManager();
     ~AdsCallerManager() override;
     static void describe(engine::Describer& d);
 
@@ -102,10 +101,7 @@ private:
     platform::ads::AdRequest CreateAdRequest();
     void ShowInterstitialAndRenew();
     bool InterstitialGateOpen() const;
-    // SDK events arrive on the SDK's thread; handlers run on the main thread.
-    void on_main_thread(void (AdsCallerManager::*handler)());
-
-    std::shared_ptr<int> alive_;
+    bool IsInstance() const;
 };
 
 }  // namespace game

@@ -18,7 +18,6 @@ namespace game {
 // screens. An ordinary scene component; the level controller finds it by type.
 class RectangleBannerAd_aa : public engine::Component {
 public:
-    RectangleBannerAd_aa();
     ~RectangleBannerAd_aa() override;
     static void describe(engine::Describer& d);
 
@@ -44,9 +43,6 @@ public:
     void HandleAdOpened();
     void HandleAdClosed();
     void HandleAdLeftApplication();
-
-private:
-    std::shared_ptr<int> alive_;
 };
 
 }  // namespace game

@@ -91,6 +91,13 @@ std::string AdsRuntime::app_id() const {
 
 bool AdsRuntime::network_reachable() const { return config_.network_reachable ? config_.network_reachable() : true; }
 
+void AdsRuntime::set_default_hooks(std::function<bool()> network_reachable,
+                                   std::function<bool(const std::string&)> open_link) {
+    std::lock_guard lock(mutex_);
+    if (!config_.network_reachable) config_.network_reachable = std::move(network_reachable);
+    if (!config_.open_link) config_.open_link = std::move(open_link);
+}
+
 double AdsRuntime::now() const {
     std::lock_guard lock(mutex_);
     return now_;

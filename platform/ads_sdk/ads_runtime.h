@@ -89,6 +89,8 @@ public:
     bool initialized() const;
     std::string app_id() const;
     bool network_reachable() const;
+    // Fills in the device hooks the driver left unset (main thread, before loads).
+    void set_default_hooks(std::function<bool()> network_reachable, std::function<bool(const std::string&)> open_link);
 
     // SDK clock (seconds).
     double now() const;

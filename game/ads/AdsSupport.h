@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+
+namespace platform::ads {
+class AdRequest;
+}
+
+// What the ad components ask of the device, the saved state and the settings
+// file, in one place.
+namespace game::ads_support {
+
+enum class RunningPlatform { Android, IOS, Other };
+
+bool network_reachable();
+int total_memory_mb();
+RunningPlatform running_platform();
+// Screen size in pixels.
+glm::ivec2 screen_size();
+
+int get_int(std::string_view key);
+void set_int(std::string_view key, int value);
+
+// The ad identifiers of one platform ("android", "ios", "desktop") from the
+// "ads" object of content/config.json. Missing entries stay empty; a missing
+// or broken file is logged once per call.
+struct AdIds {
+    std::string app_id, banner, interstitial, rewarded, second_network, rectangle;
+};
+AdIds configured_ids(std::string_view platform_key);
+
+// Every ad of the game is requested with the same targeting.
+platform::ads::AdRequest standard_request();
+
+// Lets the ads service reach the device (network, links) unless the driver
+// wired it already.
+void connect_ads_service();
+
+// "1", "0.5": the reward amount as the reward log line writes it.
+std::string amount_text(double amount);
+
+// For tests until the device services take these overrides.
+struct DeviceOverride {
+    int network = -1;  // -1: ask the device; 0 unreachable; 1 reachable
+    int memory_mb = -1;
+    int platform = -1;  // RunningPlatform as int
+    glm::ivec2 screen{-1, -1};
+};
+DeviceOverride& device_override();
+
+}  // namespace game::ads_support
