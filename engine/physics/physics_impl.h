@@ -1,0 +1,136 @@
+#pragma once
+// Internals of the physics module, shared by its source files only.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+#include "engine/physics/bullet_access.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics {
+
+inline btVector3 to_bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 to_glm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion to_bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat to_glm(const btQuaternion& q) { return {float(q.w()), float(q.x()), float(q.y()), float(q.z())}; }
+
+// Kinematic bodies read their target from here every step, so Bullet derives
+// their velocity from how far game code moved them.
+struct TargetMotionState : btMotionState {
+    btTransform target = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = target; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+struct Entity {
+    enum class Kind { Static, Body, Trigger };
+    Kind kind = Kind::Static;
+    std::uint64_t key = 0;
+    int slot = -1;
+    Rigidbody* body = nullptr;  // Body: the body itself; Trigger: the body it rides on
+    Ref<Rigidbody> body_ref;
+    std::vector<Collider*> colliders;  // compound child order
+    std::vector<Ref<Collider>> collider_refs;
+    std::vector<std::uint64_t> signature;
+    SceneObject* anchor = nullptr;
+    std::uint64_t seen_version = ~std::uint64_t(0);
+    bool compound = false;
+    glm::vec3 offset{0.0f};  // static/trigger: shape centre in the anchor's frame
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<btScalar> mesh_vertices;
+    std::vector<int> mesh_indices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<TargetMotionState> motion;
+    std::unique_ptr<btCollisionObject> object;
+    glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
+    glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
+
+    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    Collider* collider_for(int child_index) const {
+        if (colliders.empty()) return nullptr;
+        if (!compound || child_index < 0 || child_index >= int(colliders.size())) return colliders.front();
+        return colliders[std::size_t(child_index)];
+    }
+};
+
+// One touching pair of colliders, a = the lower id.
+struct Pair {
+    std::uint64_t lo = 0, hi = 0;
+    bool trigger = false;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    Ref<Collider> a_ref, b_ref;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};  // towards a
+    glm::vec3 relative_velocity{0.0f};  // a's minus b's
+    bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    bool same(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+};
+
+struct SameBodyFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        int ga = a->getUserIndex2(), gb = b->getUserIndex2();
+        return !(ga >= 0 && ga == gb);
+    }
+};
+
+struct PhysicsModule::Impl {
+    Engine* engine = nullptr;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SameBodyFilter filter;
+
+    std::map<std::uint64_t, Collider*> colliders;
+    std::map<std::uint64_t, Rigidbody*> bodies;
+    std::vector<std::unique_ptr<Entity>> entities;  // by slot
+    std::vector<int> free_slots;
+    std::vector<int> body_slots;  // Body entities, for the per-tick loops
+    std::unordered_map<const SceneObject*, int> body_by_anchor;
+    std::unordered_map<std::uint64_t, int> slot_by_key;
+    std::vector<Pair> pairs;  // as of the last tick, sorted
+    std::uint64_t next_id = 1;
+    std::uint64_t ticks = 0;
+    bool dirty = false;
+    bool busy = false;  // inside the world step: no rebuilds
+
+    Impl();
+    ~Impl();
+
+    // physics_build.cpp
+    void rebuild();
+    void destroy_entity(int slot);
+    int create_entity(Entity::Kind kind, std::uint64_t key, Rigidbody* body, std::vector<Collider*> cols,
+                      std::vector<std::uint64_t> signature);
+    bool build_shape(Entity& e);
+    void reshape_body(Entity& e, std::vector<Collider*> cols, std::vector<std::uint64_t> signature);
+    void apply_body_settings(Rigidbody& rb, Entity& e, bool force);
+    btTransform anchor_transform(const Entity& e) const;
+    Entity* entity_of(const Rigidbody& rb) const;
+
+    // physics_module.cpp
+    void push();
+    void pull();
+    void gather(std::vector<Pair>& out) const;
+    void dispatch(const std::vector<Pair>& now);
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,408 @@
+// The per-tick work of the physics world: push, step, pull, report.
+#include "engine/physics/physics_module.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics_impl.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Solid contacts count while the shapes are within this gap, so resting
+// bodies don't flicker between touching and not; triggers need real overlap.
+constexpr float kTouchGap = 0.01f;
+
+glm::vec3 velocity_at(const Entity& e, const btVector3& point) {
+    if (e.kind != Entity::Kind::Body) return glm::vec3(0.0f);
+    const btRigidBody* rb = e.rigid();
+    return to_glm(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+}  // namespace
+
+PhysicsModule::PhysicsModule() : impl_(std::make_unique<Impl>()) {}
+PhysicsModule::~PhysicsModule() = default;
+
+PhysicsModule& PhysicsModule::of(Engine& engine) {
+    if (auto* m = engine.module<PhysicsModule>()) return *m;
+    return engine.add_module<PhysicsModule>();
+}
+
+void PhysicsModule::attach(Engine& engine) { impl_->engine = &engine; }
+void PhysicsModule::shutdown() { impl_->pairs.clear(); }
+
+glm::vec3 PhysicsModule::gravity() const { return to_glm(impl_->world.getGravity()); }
+void PhysicsModule::set_gravity(const glm::vec3& g) {
+    impl_->world.setGravity(to_bt(g));
+    for (int slot : impl_->body_slots) {
+        Entity& e = *impl_->entities[std::size_t(slot)];
+        if (e.body_ref && e.body->use_gravity) {
+            e.rigid()->setGravity(to_bt(g));
+            e.rigid()->activate(true);
+        }
+    }
+}
+
+std::uint64_t PhysicsModule::ticks() const { return impl_->ticks; }
+int PhysicsModule::bullet_object_count() const { return impl_->world.getNumCollisionObjects(); }
+
+void PhysicsModule::add(Collider& c) {
+    if (!c.id_) c.id_ = impl_->next_id++;
+    impl_->colliders[c.id_] = &c;
+    c.registered_ = true;
+    impl_->dirty = true;
+}
+void PhysicsModule::remove(Collider& c) {
+    impl_->colliders.erase(c.id_);
+    c.registered_ = false;
+    impl_->dirty = true;
+}
+void PhysicsModule::add(Rigidbody& b) {
+    if (!b.id_) b.id_ = impl_->next_id++;
+    impl_->bodies[b.id_] = &b;
+    b.registered_ = true;
+    impl_->dirty = true;
+}
+void PhysicsModule::remove(Rigidbody& b) {
+    // Velocity survives a disable/enable cycle, as it would in the world.
+    if (Entity* e = impl_->entity_of(b)) {
+        b.pending_velocity_ = to_glm(e->rigid()->getLinearVelocity());
+        b.pending_angular_ = to_glm(e->rigid()->getAngularVelocity());
+    }
+    impl_->bodies.erase(b.id_);
+    b.registered_ = false;
+    impl_->dirty = true;
+}
+void PhysicsModule::mark_dirty() { impl_->dirty = true; }
+void PhysicsModule::ensure_built() {
+    if (impl_->dirty && !impl_->busy) impl_->rebuild();
+}
+
+void PhysicsModule::physics_tick(float step) {
+    Impl& m = *impl_;
+    ensure_built();
+    m.busy = true;
+    m.push();
+    m.world.stepSimulation(step, 1, step);
+    m.pull();
+    std::vector<Pair> now;
+    m.gather(now);
+    m.busy = false;
+    ++m.ticks;
+    m.dispatch(now);
+}
+
+void PhysicsModule::Impl::push() {
+    for (int slot : body_slots) {
+        Entity& e = *entities[std::size_t(slot)];
+        if (!e.body_ref) continue;
+        apply_body_settings(*e.body, e, false);
+    }
+    for (auto& ep : entities) {
+        if (!ep) continue;
+        Entity& e = *ep;
+        const std::uint64_t v = e.anchor->transform().version();
+        if (v == e.seen_version) continue;
+        e.seen_version = v;
+        const btTransform t = anchor_transform(e);
+        switch (e.kind) {
+            case Entity::Kind::Body:
+                if (!e.body_ref) break;
+                if (e.body->is_kinematic) {
+                    e.motion->target = t;
+                } else {
+                    // Placed where game code put it; its velocity carries on.
+                    e.rigid()->setCenterOfMassTransform(t);
+                    e.rigid()->activate(true);
+                }
+                break;
+            case Entity::Kind::Static:
+                e.object->setWorldTransform(t);
+                world.updateSingleAabb(e.object.get());
+                break;
+            case Entity::Kind::Trigger:
+                e.object->setWorldTransform(t);
+                if (!e.body) world.updateSingleAabb(e.object.get());
+                break;
+        }
+    }
+}
+
+void PhysicsModule::Impl::pull() {
+    for (int slot : body_slots) {
+        Entity& e = *entities[std::size_t(slot)];
+        e.prev_pos = e.cur_pos;
+        e.prev_rot = e.cur_rot;
+        if (!e.body_ref) continue;
+        if (e.body->is_kinematic) {
+            e.cur_pos = e.anchor->transform().position();
+            e.cur_rot = e.anchor->transform().rotation();
+            continue;
+        }
+        btRigidBody* rb = e.rigid();
+        if (!rb->isActive()) continue;
+        const btTransform& t = rb->getWorldTransform();
+        const glm::quat q = glm::normalize(to_glm(t.getRotation()));
+        const glm::vec3 p = to_glm(t.getOrigin()) - q * e.body->center_of_mass;
+        Transform& tr = e.anchor->transform();
+        tr.set_position_and_rotation(p, q);
+        e.seen_version = tr.version();
+        e.cur_pos = p;
+        e.cur_rot = q;
+    }
+}
+
+void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
+    out.clear();
+    auto& d = const_cast<btCollisionDispatcher&>(dispatcher);
+    const int n = d.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const int contacts = m->getNumContacts();
+        if (contacts == 0) continue;
+        const int sa = m->getBody0()->getUserIndex(), sb = m->getBody1()->getUserIndex();
+        if (sa < 0 || sb < 0 || sa >= int(entities.size()) || sb >= int(entities.size())) continue;
+        const Entity* ea = entities[std::size_t(sa)].get();
+        const Entity* eb = entities[std::size_t(sb)].get();
+        if (!ea || !eb) continue;
+        const bool trigger = ea->kind == Entity::Kind::Trigger || eb->kind == Entity::Kind::Trigger;
+        if (!trigger) {
+            auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->body->is_kinematic; };
+            if (!moving(ea) && !moving(eb)) continue;
+        }
+        for (int c = 0; c < contacts; ++c) {
+            const btManifoldPoint& pt = m->getContactPoint(c);
+            if (pt.getDistance() > (trigger ? 0.0f : kTouchGap)) continue;
+            Collider* ca = ea->collider_for(pt.m_index0);
+            Collider* cb = eb->collider_for(pt.m_index1);
+            if (!ca || !cb || ca == cb) continue;
+            Pair p;
+            p.trigger = trigger;
+            const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            p.point = to_glm(mid);
+            glm::vec3 normal = to_glm(pt.m_normalWorldOnB);  // towards body 0
+            glm::vec3 rel = velocity_at(*ea, mid) - velocity_at(*eb, mid);
+            if (ca->id() > cb->id()) {
+                std::swap(ca, cb);
+                normal = -normal;
+                rel = -rel;
+            }
+            p.a = ca;
+            p.b = cb;
+            p.lo = ca->id();
+            p.hi = cb->id();
+            p.normal = normal;
+            p.relative_velocity = rel;
+            out.push_back(std::move(p));
+        }
+    }
+    std::stable_sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.same(y); }), out.end());
+    for (auto& p : out) {
+        p.a_ref.reset(p.a);
+        p.b_ref.reset(p.b);
+    }
+}
+
+namespace {
+
+void deliver(Engine& engine, Phase phase, const Pair& p, bool side_a) {
+    Collider* own = side_a ? p.a_ref.get() : p.b_ref.get();
+    Collider* other = side_a ? p.b_ref.get() : p.a_ref.get();
+    // The other side may be gone by now: nobody to report.
+    if (!own || !other || own->destroyed() || other->destroyed()) return;
+    Collision c;
+    c.other = &other->object();
+    c.other_collider = other;
+    c.other_body = other->attached_rigidbody();
+    c.other_body_object = c.other_body ? &c.other_body->object() : nullptr;
+    c.own_collider = own;
+    c.point = p.point;
+    c.normal = side_a ? p.normal : -p.normal;
+    c.relative_velocity = side_a ? p.relative_velocity : -p.relative_velocity;
+
+    SceneObject* targets[2] = {&own->object(), nullptr};
+    if (Rigidbody* rb = own->attached_rigidbody(); rb && &rb->object() != targets[0]) targets[1] = &rb->object();
+    static const char* names[2][3] = {{"on_collision_enter", "on_collision_stay", "on_collision_exit"},
+                                      {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"}};
+    const char* what = names[p.trigger ? 1 : 0][int(phase)];
+    for (SceneObject* target : targets) {
+        if (!target || target->destroyed() || !target->active_in_hierarchy()) continue;
+        // Callbacks may add components: walk a copy, re-checking each.
+        std::vector<Component*> comps;
+        comps.reserve(target->components().size());
+        for (auto& comp : target->components()) comps.push_back(comp.get());
+        Ref<SceneObject> alive(target);
+        for (Component* comp : comps) {
+            if (!alive || comp->destroyed() || !comp->enabled()) continue;
+            if (!c.other_collider || other->destroyed()) return;
+            engine.call(*comp, what, [&] {
+                if (p.trigger) {
+                    if (phase == Phase::Enter) comp->on_trigger_enter(c);
+                    else if (phase == Phase::Stay) comp->on_trigger_stay(c);
+                    else comp->on_trigger_exit(c);
+                } else {
+                    if (phase == Phase::Enter) comp->on_collision_enter(c);
+                    else if (phase == Phase::Stay) comp->on_collision_stay(c);
+                    else comp->on_collision_exit(c);
+                }
+            });
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsModule::Impl::dispatch(const std::vector<Pair>& now) {
+    std::vector<std::pair<Phase, Pair>> events;
+    events.reserve(now.size() + pairs.size());
+    std::size_t i = 0, j = 0;
+    while (i < pairs.size() || j < now.size()) {
+        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) events.emplace_back(Phase::Exit, pairs[i++]);
+        else if (i == pairs.size() || now[j] < pairs[i]) events.emplace_back(Phase::Enter, now[j++]);
+        else {
+            events.emplace_back(Phase::Stay, now[j]);
+            ++i, ++j;
+        }
+    }
+    pairs = now;
+    if (!engine) return;
+    for (auto& [phase, p] : events) {
+        deliver(*engine, phase, p, true);
+        deliver(*engine, phase, p, false);
+    }
+}
+
+void PhysicsModule::reset_interpolation() {
+    for (int slot : impl_->body_slots) {
+        Entity& e = *impl_->entities[std::size_t(slot)];
+        e.cur_pos = e.prev_pos = e.anchor->transform().position();
+        e.cur_rot = e.prev_rot = e.anchor->transform().rotation();
+    }
+}
+
+glm::mat4 PhysicsModule::interpolated_matrix(const SceneObject& object, float alpha) const {
+    const glm::mat4 world = object.transform().world_matrix();
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        auto it = impl_->body_by_anchor.find(&t->object());
+        if (it == impl_->body_by_anchor.end()) continue;
+        const Entity& e = *impl_->entities[std::size_t(it->second)];
+        const float a = std::clamp(alpha, 0.0f, 1.0f);
+        const glm::vec3 p = glm::mix(e.prev_pos, e.cur_pos, a);
+        const glm::quat q = glm::slerp(e.prev_rot, e.cur_rot, a);
+        const glm::mat4 shown = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
+        const glm::mat4 latest = glm::translate(glm::mat4(1.0f), e.cur_pos) * glm::mat4_cast(e.cur_rot);
+        return shown * glm::inverse(latest) * world;
+    }
+    return world;
+}
+
+std::vector<Collision> PhysicsModule::contacts(const Rigidbody& body) const {
+    std::vector<Collision> out;
+    if (body.entity_ < 0) return out;
+    for (const Pair& p : impl_->pairs) {
+        if (p.trigger) continue;
+        Collider* a = p.a_ref.get();
+        Collider* b = p.b_ref.get();
+        if (!a || !b) continue;
+        const bool on_a = a->entity_ == body.entity_ && a->attached_rigidbody() == &body;
+        const bool on_b = b->entity_ == body.entity_ && b->attached_rigidbody() == &body;
+        if (on_a == on_b) continue;
+        Collider* own = on_a ? a : b;
+        Collider* other = on_a ? b : a;
+        Collision c;
+        c.other = &other->object();
+        c.other_collider = other;
+        c.other_body = other->attached_rigidbody();
+        c.other_body_object = c.other_body ? &c.other_body->object() : nullptr;
+        c.own_collider = own;
+        c.point = p.point;
+        c.normal = on_a ? p.normal : -p.normal;
+        c.relative_velocity = on_a ? p.relative_velocity : -p.relative_velocity;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// ---- raycasts ------------------------------------------------------------------
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsModule::Impl& impl;
+    std::uint32_t layers;
+    bool triggers;
+    Collider* best = nullptr;
+    btVector3 normal{0, 0, 0};
+    RayCallback(const PhysicsModule::Impl& i, std::uint32_t mask, bool hit_triggers)
+        : impl(i), layers(mask), triggers(hit_triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!triggers && (proxy->m_collisionFilterGroup & (kGroupTrigger | kGroupBodyTrigger))) return false;
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const int slot = r.m_collisionObject->getUserIndex();
+        if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)]) return m_closestHitFraction;
+        const Entity& e = *impl.entities[std::size_t(slot)];
+        const int child = (e.compound && r.m_localShapeInfo) ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = e.collider_for(child);
+        if (!c || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const int layer = c->object().layer();
+        if (layer < 0 || layer > 31 || !(layers & (1u << layer))) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        best = c;
+        normal = normal_in_world ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsModule::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                            std::uint32_t layer_mask, RaycastHit& hit, bool hit_triggers) {
+    ensure_built();
+    const float len = glm::length(direction);
+    if (!(len > 0) || !(max_distance > 0)) return false;
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = to_bt(origin), to = to_bt(origin + dir * max_distance);
+    RayCallback cb(*impl_, layer_mask, hit_triggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.best) return false;
+    hit.collider = cb.best;
+    hit.object = &cb.best->object();
+    hit.rigidbody = cb.best->attached_rigidbody();
+    hit.distance = float(cb.m_closestHitFraction) * max_distance;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(to_glm(cb.normal));
+    return true;
+}
+
+// ---- Bullet access for platform packages -----------------------------------------
+
+btDiscreteDynamicsWorld& bullet_world(PhysicsModule& module) { return module.impl().world; }
+
+Collider* collider_of(const PhysicsModule& module, const btCollisionObject* object, int child_index) {
+    if (!object) return nullptr;
+    const auto& impl = module.impl();
+    const int slot = object->getUserIndex();
+    if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)]) return nullptr;
+    const Entity& e = *impl.entities[std::size_t(slot)];
+    if (e.object.get() != object) return nullptr;
+    return e.collider_for(child_index);
+}
+
+bool belongs_to(const btCollisionObject* object, const Rigidbody& body) {
+    return object && body.physics_id() && object->getUserIndex2() == int(body.physics_id() & 0x7fffffff);
+}
+
+}  // namespace engine::physics
