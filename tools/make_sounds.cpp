@@ -119,7 +119,8 @@ bool write_wav(const std::filesystem::path& path, const Buffer& b) {
     FILE* f = std::fopen(path.string().c_str(), "wb");
     if (!f) return false;
     auto u32 = [&](std::uint32_t v) {
-        unsigned char c[4] = {(unsigned char)v, (unsigned char)(v >> 8), (unsigned char)(v >> 16), (unsigned char)(v >> 24)};
+        unsigned char c[4] = {(unsigned char)v, (unsigned char)(v >> 8), (unsigned char)(v >> 16),
+                              (unsigned char)(v >> 24)};
         std::fwrite(c, 1, 4, f);
     };
     auto u16 = [&](std::uint16_t v) {
@@ -157,7 +158,8 @@ Buffer engine_hum() {
         double hz = 20.0 * k;
         double amp = (k % 2 == 0 ? 1.0 : 0.35) / std::pow(k, 0.9);
         double phase = ph(rng);
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] += float(amp * std::sin(kTau * hz * double(i) / kRate + phase));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] += float(amp * std::sin(kTau * hz * double(i) / kRate + phase));
     }
     Buffer noise(out.size());
     Noise n(11);
@@ -217,10 +219,14 @@ Buffer siren() {
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / kRate;
         double hz;
-        if (t < glide) hz = lo + (hi - lo) * t / glide;
-        else if (t < 0.5) hz = hi;
-        else if (t < 0.5 + glide) hz = hi + (lo - hi) * (t - 0.5) / glide;
-        else hz = lo;
+        if (t < glide)
+            hz = lo + (hi - lo) * t / glide;
+        else if (t < 0.5)
+            hz = hi;
+        else if (t < 0.5 + glide)
+            hz = hi + (lo - hi) * (t - 0.5) / glide;
+        else
+            hz = lo;
         phase[i] = p;
         p += hz / kRate;
     }
@@ -279,14 +285,14 @@ Buffer music() {
     const int roots[bars] = {48, 43, 45, 41, 48, 43, 41, 43};
     const bool minor[bars] = {false, false, true, false, false, false, false, false};
     const std::vector<Note> melody = {
-        {76, 2}, {79, 1}, {76, 1}, {74, 2}, {72, 2},  // C
-        {74, 2}, {71, 1}, {74, 1}, {79, 3}, {0, 1},   // G
-        {72, 2}, {76, 1}, {81, 1}, {79, 2}, {76, 2},  // Am
-        {77, 2}, {76, 1}, {74, 1}, {72, 2}, {69, 2},  // F
+        {76, 2}, {79, 1}, {76, 1}, {74, 2}, {72, 2},           // C
+        {74, 2}, {71, 1}, {74, 1}, {79, 3}, {0, 1},            // G
+        {72, 2}, {76, 1}, {81, 1}, {79, 2}, {76, 2},           // Am
+        {77, 2}, {76, 1}, {74, 1}, {72, 2}, {69, 2},           // F
         {76, 1}, {79, 1}, {84, 2}, {83, 1}, {81, 1}, {79, 2},  // C
-        {74, 2}, {79, 2}, {83, 2}, {81, 1}, {79, 1},  // G
-        {81, 2}, {79, 1}, {77, 1}, {76, 2}, {74, 2},  // F
-        {74, 2}, {76, 1}, {77, 1}, {79, 3}, {0, 1},   // G
+        {74, 2}, {79, 2}, {83, 2}, {81, 1}, {79, 1},           // G
+        {81, 2}, {79, 1}, {77, 1}, {76, 2}, {74, 2},           // F
+        {74, 2}, {76, 1}, {77, 1}, {79, 3}, {0, 1},            // G
     };
 
     Buffer lead(out.size(), 0.0f);
@@ -337,8 +343,10 @@ Buffer music() {
     filter(hat, Biquad::make("high", 7000, 0.7), false);
     for (int b = 0; b < bars * 4; ++b) {
         double when = b * beat;
-        if (b % 2 == 0) mix_in(out, kick, at(when), 0.55f, true);
-        else mix_in(out, snare, at(when), 0.5f, true);
+        if (b % 2 == 0)
+            mix_in(out, kick, at(when), 0.55f, true);
+        else
+            mix_in(out, snare, at(when), 0.5f, true);
         mix_in(out, hat, at(when + eighth), 0.12f, true);
         mix_in(out, hat, at(when), 0.06f, true);
     }
@@ -484,9 +492,16 @@ int main(int argc, char** argv) {
     struct Job {
         const char* name;
         Buffer (*make)();
-    } jobs[] = {{"EngineHum", engine_hum}, {"Rotor", rotor},     {"Siren", siren},     {"Music", music},
-                {"Blast", blast},          {"Ouch", ouch},       {"Click", click},     {"Success", success},
-                {"Fail", fail},            {"Beep", beep}};
+    } jobs[] = {{"EngineHum", engine_hum},
+                {"Rotor", rotor},
+                {"Siren", siren},
+                {"Music", music},
+                {"Blast", blast},
+                {"Ouch", ouch},
+                {"Click", click},
+                {"Success", success},
+                {"Fail", fail},
+                {"Beep", beep}};
     int failures = 0;
     for (const auto& j : jobs) {
         Buffer b = j.make();

@@ -104,7 +104,7 @@ Sdf polygon(std::vector<V2> v) {
             V2 e = v[j] - v[i], w = p - v[i];
             V2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
             d = std::min(d, dot(b, b));
-            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -258,9 +258,7 @@ void icon(const std::string& name, const Sdf& glyph) {
     save("icon_" + name, img);
 }
 
-Sdf speaker() {
-    return grow(unite(rbox({37, 64}, {9, 13}, 2), polygon({{44, 51}, {66, 33}, {66, 95}, {44, 77}})), 2);
-}
+Sdf speaker() { return grow(unite(rbox({37, 64}, {9, 13}, 2), polygon({{44, 51}, {66, 33}, {66, 95}, {44, 77}})), 2); }
 Sdf tri(V2 a, V2 b, V2 c, float round = 3) {
     // Pull the corners in by `round` so growing back gives round corners of the same size.
     V2 m = (a + b + c) * (1.0f / 3.0f);
@@ -276,9 +274,7 @@ Sdf star_shape(V2 c, float outer, float inner, float round) {
     }
     return grow(polygon(pts), round);
 }
-Sdf phone(V2 c) {
-    return unite(stroke(rbox(c, {18, 32}, 7), 7), capsule(c + V2{-5, 24}, c + V2{5, 24}, 2.5f));
-}
+Sdf phone(V2 c) { return unite(stroke(rbox(c, {18, 32}, 7), 7), capsule(c + V2{-5, 24}, c + V2{5, 24}, 2.5f)); }
 
 void draw_icons() {
     icon("pause", unite(rbox({48, 64}, {11, 34}, 5), rbox({80, 64}, {11, 34}, 5)));
@@ -316,8 +312,7 @@ void draw_icons() {
     icon("tick", polyline({{28, 66}, {52, 90}, {102, 38}}, 9));
     icon("close", unite(capsule({36, 36}, {92, 92}, 10), capsule({92, 36}, {36, 92}, 10)));
     icon("gamepad",
-         subtract(smooth_unite(rbox({64, 62}, {44, 22}, 20),
-                               unite(circle({34, 80}, 19), circle({94, 80}, 19)), 8),
+         subtract(smooth_unite(rbox({64, 62}, {44, 22}, 20), unite(circle({34, 80}, 19), circle({94, 80}, 19)), 8),
                   unite({rbox({38, 64}, {11, 3.5f}, 1.5f), rbox({38, 64}, {3.5f, 11}, 1.5f), circle({86, 58}, 5.5f),
                          circle({98, 70}, 5.5f)})));
     {
@@ -327,8 +322,9 @@ void draw_icons() {
     }
     {
         V2 c{64, 64};
-        icon("tilt", unite({turned(phone(c), c, deg(22)), arc(c, 50, deg(195), deg(240), 7),
-                            arc_head(c, 50, deg(240), 10), arc(c, 50, deg(15), deg(60), 7), arc_head(c, 50, deg(60), 10)}));
+        icon("tilt",
+             unite({turned(phone(c), c, deg(22)), arc(c, 50, deg(195), deg(240), 7), arc_head(c, 50, deg(240), 10),
+                    arc(c, 50, deg(15), deg(60), 7), arc_head(c, 50, deg(60), 10)}));
     }
     icon("buttons", subtract(unite(rbox({38, 64}, {24, 24}, 9), rbox({90, 64}, {24, 24}, 9)),
                              unite(tri({46, 50}, {46, 78}, {28, 64}, 2), tri({82, 50}, {82, 78}, {100, 64}, 2))));
@@ -431,7 +427,8 @@ void draw_frames() {
         Sdf body = rbox({128, 126}, {118, 118}, 34);
         img.shadow(body, {0, 5}, 0.35f, 12);
         img.fill(body, solid(Color{1, 1, 1, 0.18f}));
-        img.fill(grow(body, -4), vgrad(10, Color{kNavy.r, kNavy.g, kNavy.b, 0.92f}, 246, Color{kInk.r, kInk.g, kInk.b, 0.92f}));
+        img.fill(grow(body, -4),
+                 vgrad(10, Color{kNavy.r, kNavy.g, kNavy.b, 0.92f}, 246, Color{kInk.r, kInk.g, kInk.b, 0.92f}));
         save("panel_dark", img, 48);
     }
     {
@@ -498,7 +495,8 @@ void draw_controls() {
         img.shadow(body, {0, 4}, 0.3f, 6);
         img.fill(body, solid(kRedDark));
         img.fill(grow(body, -3), vgrad(18, hex(0xFF8A6B), 76, kRed));
-        for (float y : {36.0f, 46.0f, 56.0f}) img.fill(capsule({32, y}, {96, y}, 2.2f), solid(Color{0.45f, 0.1f, 0.1f, 0.55f}));
+        for (float y : {36.0f, 46.0f, 56.0f})
+            img.fill(capsule({32, y}, {96, y}, 2.2f), solid(Color{0.45f, 0.1f, 0.1f, 0.55f}));
         save("throttle_handle", img);
     }
     auto pedal = [](Image& img, V2 c, V2 half, Color accent) {
@@ -508,7 +506,8 @@ void draw_controls() {
         img.fill(grow(body, -4), vgrad(c.y - half.y, hex(0xC3CBD4), c.y + half.y, kGrey4));
         img.fill(stroke(grow(body, -9), 3), solid(accent));
         for (float y = c.y - half.y + 30; y <= c.y + half.y - 26; y += 20)
-            img.fill(capsule({c.x - half.x + 24, y}, {c.x + half.x - 24, y}, 5), solid(Color{kGrey6.r, kGrey6.g, kGrey6.b, 0.8f}));
+            img.fill(capsule({c.x - half.x + 24, y}, {c.x + half.x - 24, y}, 5),
+                     solid(Color{kGrey6.r, kGrey6.g, kGrey6.b, 0.8f}));
     };
     {
         Image img(128, 256);
@@ -558,7 +557,8 @@ void draw_controls() {
         img.fill(stroke(circle(c, 118), 6), solid(Color{1, 1, 1, 0.6f}));
         img.fill(stroke(circle(c, 62), 3), solid(Color{1, 1, 1, 0.25f}));
         for (int i = 0; i < 4; ++i)
-            img.fill(turned(tri({128, 20}, {144, 38}, {112, 38}, 2), c, deg(90.0f * float(i))), solid(Color{1, 1, 1, 0.65f}));
+            img.fill(turned(tri({128, 20}, {144, 38}, {112, 38}, 2), c, deg(90.0f * float(i))),
+                     solid(Color{1, 1, 1, 0.65f}));
         save("joystick_base", img);
     }
     {
@@ -621,9 +621,10 @@ void draw_title() {
 
     // Helicopter facing the emblem.
     Sdf heli_body = subtract(ellipse({150, 100}, 40, 23), ellipse({172, 94}, 14, 10));
-    Sdf heli = unite({heli_body, capsule({140, 96}, {62, 84}, 6), rbox({62, 76}, {6, 14}, 3),
-                      capsule({95, 62}, {205, 62}, 3.5f), capsule({150, 62}, {150, 80}, 4),
-                      capsule({118, 138}, {182, 138}, 4), capsule({134, 122}, {130, 138}, 3), capsule({166, 122}, {170, 138}, 3)});
+    Sdf heli =
+        unite({heli_body, capsule({140, 96}, {62, 84}, 6), rbox({62, 76}, {6, 14}, 3),
+               capsule({95, 62}, {205, 62}, 3.5f), capsule({150, 62}, {150, 80}, 4), capsule({118, 138}, {182, 138}, 4),
+               capsule({134, 122}, {130, 138}, 3), capsule({166, 122}, {170, 138}, 3)});
     img.fill(heli, solid(kWhite));
 
     // Ambulance facing the emblem.
@@ -659,8 +660,8 @@ void write_index() {
     std::fprintf(f, "{\n  \"generator\": \"tools/make_sprites.cpp\",\n  \"sprites\": [\n");
     for (std::size_t i = 0; i < g_written.size(); ++i) {
         auto& e = g_written[i];
-        std::fprintf(f, "    {\"name\": \"%s\", \"width\": %d, \"height\": %d, \"border\": %d}%s\n", e.name.c_str(), e.w, e.h,
-                     e.border, i + 1 < g_written.size() ? "," : "");
+        std::fprintf(f, "    {\"name\": \"%s\", \"width\": %d, \"height\": %d, \"border\": %d}%s\n", e.name.c_str(),
+                     e.w, e.h, e.border, i + 1 < g_written.size() ? "," : "");
     }
     std::fprintf(f, "  ]\n}\n");
     std::fclose(f);
