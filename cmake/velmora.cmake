@@ -2,7 +2,8 @@
 # needs no edit here. Component types register themselves from static
 # initialisers, so executables link their libraries whole (see below).
 set(VELMORA_ALL_LIBS "" CACHE INTERNAL "")
-set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict/-Wstringop-* on std::string at -O3 (GCC bug 105329).
+set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
 
 function(velmora_library name dir)
   cmake_parse_arguments(ARG "RECURSE;EXCLUDE_MAIN" "" "DEPS" ${ARGN})

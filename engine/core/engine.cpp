@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -411,10 +412,9 @@ void Engine::unload_scene_objects() { unload_scene_objects_except({}); }
 
 void Engine::unload_scene_objects_except(const std::vector<SceneObject*>& keep) {
     for (auto& [t, m] : modules_) m->scene_unloading();
+    const std::unordered_set<const SceneObject*> kept(keep.begin(), keep.end());
     for (auto& o : objects_)
-        if (!o->transform().parent() && !o->keep_across_loads_ &&
-            std::find(keep.begin(), keep.end(), o.get()) == keep.end())
-            destroy(*o);
+        if (!o->transform().parent() && !o->keep_across_loads_ && !kept.count(o.get())) destroy(*o);
     destroy_pending();
     // Pending timed calls and routines of the old scene died with it.
 }
