@@ -35,12 +35,11 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version=1;"
     "COMMIT;";
 
-std::string sqlite_message(sqlite3* db, int rc) {
+std::string sqlite_message(sqlite3* db, int rc, int sys = 0) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (db) {
-        int sys = sqlite3_system_errno(db);
-        if (sys != 0 && (rc & 0xff) == SQLITE_IOERR) msg += std::string(", ") + std::strerror(sys);
-    }
+    if (sys == 0 && db) sys = sqlite3_system_errno(db);
+    int primary = rc & 0xff;
+    if (sys != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) msg += std::string(", ") + std::strerror(sys);
     return msg;
 }
 
@@ -233,15 +232,19 @@ void PrefsStore::disconnect() {
 }
 
 void PrefsStore::report_fault(int rc, const std::string& what) {
+    // SQLite does not always keep the errno of a failed write; the call that
+    // failed is the last one made, so errno still holds it.
+    int sys = errno;
+    if (db_ && sqlite3_system_errno(db_) != 0) sys = sqlite3_system_errno(db_);
     int primary = rc & 0xff;
-    int sys = db_ ? sqlite3_system_errno(db_) : 0;
+    // EBADF: SQLite opened a write-protected journal read-only and a write failed.
     Fault kind = Fault::Io;
     const char* why = "input/output error";
     if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (sys == ENOSPC || sys == EFBIG || sys == EDQUOT))) {
         kind = Fault::Full;
         why = "the disk is full";
     } else if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-               primary == SQLITE_AUTH || (primary == SQLITE_IOERR && (sys == EROFS || sys == EACCES || sys == EPERM))) {
+               primary == SQLITE_AUTH || (primary == SQLITE_IOERR && (sys == EROFS || sys == EACCES || sys == EPERM || sys == EISDIR || sys == EBADF))) {
         kind = Fault::ReadOnly;
         why = "the data directory or the database is not writable";
     } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
@@ -254,7 +257,7 @@ void PrefsStore::report_fault(int rc, const std::string& what) {
     unsigned bit = 1u << static_cast<unsigned>(kind);
     if (logged_faults_ & bit) return;
     logged_faults_ |= bit;
-    log_warning("saved state: " + what + " " + db_path().string() + ": " + why + " (" + sqlite_message(db_, rc) +
+    log_warning("saved state: " + what + " " + db_path().string() + ": " + why + " (" + sqlite_message(db_, rc, sys) +
                 "); values are kept in memory and saving is retried");
 }
 
@@ -286,7 +289,8 @@ bool PrefsStore::set_aside(const std::string& reason) {
     fs::remove(with_suffix(path, "-shm"), ec);
     sync_dir(data_dir_);
     log_warning("saved state: " + path.string() + " " + reason + "; set aside as " + target.string() +
-                "; starting with an empty store");
+                (values_.empty() && dirty_.empty() ? "; starting with an empty store"
+                                                   : "; the values in memory go to a new database"));
     return true;
 }
 

@@ -15,9 +15,14 @@ namespace prefs_test {
 // A fresh directory per test, removed afterwards.
 class TempDir {
 public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "velmora-prefs-XXXXXX").string();
-        path_ = ::mkdtemp(templ.data());
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string templ = (base / "velmora-prefs-XXXXXX").string();
+        const char* made = ::mkdtemp(templ.data());
+        if (!made && base != std::filesystem::temp_directory_path()) {
+            templ = (std::filesystem::temp_directory_path() / "velmora-prefs-XXXXXX").string();
+            made = ::mkdtemp(templ.data());
+        }
+        path_ = made ? made : templ;
     }
     ~TempDir() {
         std::error_code ec;
