@@ -127,6 +127,14 @@ void PhysicsModule::Impl::push() {
             case Entity::Kind::Static:
                 e.object->setWorldTransform(t);
                 world.updateSingleAabb(e.object.get());
+                // Bodies resting on it must notice that it moved.
+                for (const Pair& p : pairs) {
+                    if (p.trigger || (p.a != e.colliders.front() && p.b != e.colliders.front())) continue;
+                    Collider* other = p.a == e.colliders.front() ? p.b_ref.get() : p.a_ref.get();
+                    if (!other || other->entity_ < 0) continue;
+                    if (auto* rb = entities[std::size_t(other->entity_)] ? entities[std::size_t(other->entity_)]->rigid() : nullptr)
+                        rb->activate(true);
+                }
                 break;
             case Entity::Kind::Trigger:
                 e.object->setWorldTransform(t);

@@ -1,0 +1,237 @@
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/transform.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using Body = PhysicsTest;
+
+struct MaskCase {
+    int mask;
+    bool moves[3];  // position x, y, z
+    bool turns[3];  // rotation about x, y, z
+};
+
+TEST_F(Body, ConstraintMasksFreezeExactlyTheNamedAxes) {
+    const MaskCase cases[] = {
+        {0, {true, true, true}, {true, true, true}},
+        {10, {false, true, false}, {true, true, true}},   // position x and z
+        {14, {false, false, false}, {true, true, true}},  // all positions
+        {80, {true, true, true}, {false, true, false}},   // rotation x and z
+        {126, {false, false, false}, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mask " + std::to_string(c.mask));
+        auto& o = object("Box" + std::to_string(c.mask), {float(c.mask) * 10, 5, 0});
+        auto& rb = dynamic_box(o);
+        rb.use_gravity = false;
+        rb.angular_drag = 0;
+        rb.constraints = c.mask;
+        tick();
+        const glm::vec3 start = o.transform().position();
+        rb.add_force({1, 1, 1}, ForceMode::VelocityChange);
+        rb.add_torque({1, 1, 1}, ForceMode::VelocityChange);
+        tick(5);
+        const glm::vec3 moved = o.transform().position() - start;
+        const glm::vec3 spin = rb.angular_velocity();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(std::abs(moved[axis]) > 0.05f, c.moves[axis]) << "position axis " << axis;
+            EXPECT_EQ(std::abs(spin[axis]) > 0.5f, c.turns[axis]) << "rotation axis " << axis;
+        }
+    }
+}
+
+TEST_F(Body, RelativeForceFollowsTheBodyAndUpTorqueTurnsRight) {
+    auto& pushed = object("Pushed", {0, 5, 0});
+    pushed.transform().set_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    auto& a = dynamic_box(pushed);
+    a.use_gravity = false;
+    auto& turned = object("Turned", {10, 5, 0});
+    auto& b = dynamic_box(turned);
+    b.use_gravity = false;
+    b.angular_drag = 0;
+    tick();
+    // Yawed a quarter turn right, the body's forward is world +x.
+    EXPECT_NEAR(pushed.transform().forward().x, 1.0f, 1e-4f);
+    for (int i = 0; i < 10; ++i) {
+        a.add_relative_force({0, 0, 10});
+        b.add_relative_torque({0, 1, 0});
+        tick();
+    }
+    EXPECT_GT(a.velocity().x, 1.0f);
+    EXPECT_NEAR(a.velocity().z, 0.0f, 1e-3f);
+    // Clockwise seen from above: forward (+z) swings towards right (+x).
+    EXPECT_GT(b.angular_velocity().y, 0.0f);
+    EXPECT_GT(turned.transform().forward().x, 0.01f);
+    EXPECT_GT(glm::dot(turned.transform().right(), glm::vec3(0, 0, -1)), 0.0f);
+}
+
+TEST_F(Body, ForceModesScaleByMassAndStep) {
+    struct Case {
+        ForceMode mode;
+        float expected_speed;  // after one 0.02 s tick, mass 2, push 10 along x
+    };
+    const Case cases[] = {{ForceMode::Force, 10.0f / 2 * 0.02f},
+                          {ForceMode::Acceleration, 10.0f * 0.02f},
+                          {ForceMode::Impulse, 10.0f / 2},
+                          {ForceMode::VelocityChange, 10.0f}};
+    int n = 0;
+    for (const auto& c : cases) {
+        auto& o = object("B" + std::to_string(n), {float(n) * 5, 5, 0});
+        ++n;
+        auto& rb = dynamic_box(o, glm::vec3(1), 2);
+        rb.use_gravity = false;
+        tick();
+        rb.add_force({10, 0, 0}, c.mode);
+        tick();
+        EXPECT_NEAR(rb.velocity().x, c.expected_speed, 1e-3f) << "mode " << int(c.mode);
+    }
+}
+
+// Nudges its object along its own up axis before every physics step, as the
+// helicopter's lift does.
+struct Lifter : engine::Component {
+    float per_step = 0.01f;
+    void fixed_update() override {
+        auto& t = transform();
+        t.set_position(t.position() + t.up() * per_step);
+    }
+};
+
+TEST_F(Body, DynamicBodyMovedByGameCodeKeepsItsVelocity) {
+    auto& o = object("Heli", {0, 10, 0});
+    o.transform().set_rotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    auto& rb = dynamic_box(o);
+    rb.use_gravity = false;
+    rb.angular_drag = 0;
+    rb.set_velocity({1, 0, 0});
+    const glm::vec3 start = o.transform().position();
+    const glm::vec3 up = o.transform().up();
+    o.add_component<Lifter>();
+    const int steps = 50;
+    tick(steps);
+    const glm::vec3 expected = start + up * (0.01f * steps) + glm::vec3(1, 0, 0) * (0.02f * steps);
+    EXPECT_NEAR(glm::distance(o.transform().position(), expected), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(rb.velocity(), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(Body, KinematicBodyFollowsItsTransformAndPushesOthers) {
+    ground();
+    auto& pusher = object("Pusher", {-3, 0.5f, 0});
+    auto& k = dynamic_box(pusher, {1, 1, 1}, 50);
+    k.is_kinematic = true;
+    auto& crate = object("Crate", {0, 0.5f, 0});
+    auto& c = dynamic_box(crate);
+    tick(10);
+    EXPECT_NEAR(pusher.transform().position().y, 0.5f, 1e-5f);  // no gravity for it
+    for (int i = 0; i < 100; ++i) {
+        pusher.transform().set_position(pusher.transform().position() + glm::vec3(0.05f, 0, 0));
+        tick();
+    }
+    EXPECT_NEAR(pusher.transform().position().x, 2.0f, 1e-4f);
+    EXPECT_GT(crate.transform().position().x, 2.4f);
+
+    // Back to physics: it falls again.
+    k.is_kinematic = false;
+    pusher.transform().set_position({20, 5, 0});
+    tick(30);
+    EXPECT_LT(pusher.transform().position().y, 4.0f);
+    (void)c;
+}
+
+TEST_F(Body, FallsOntoGroundAndReportsGroundContact) {
+    ground();
+    auto& o = object("Box", {0, 3, 0});
+    auto& rb = dynamic_box(o);
+    tick(100);
+    EXPECT_NEAR(o.transform().position().y, 0.5f, 0.03f);
+    auto contacts = physics.contacts(rb);
+    ASSERT_FALSE(contacts.empty());
+    EXPECT_EQ(contacts.front().other->name(), "Ground");
+    EXPECT_GT(contacts.front().normal.y, 0.9f);  // pointing at us
+}
+
+TEST_F(Body, BodiesComeAndGoAtRunTime) {
+    ground();
+    tick();
+    const int base = physics.bullet_object_count();
+    auto& o = object("Late", {0, 2, 0});
+    dynamic_box(o);
+    tick();
+    EXPECT_EQ(physics.bullet_object_count(), base + 1);
+    engine.destroy(o);
+    tick(2);
+    EXPECT_EQ(physics.bullet_object_count(), base);
+
+    // A collider whose body is removed stays as a static collider.
+    auto& p = object("Parent", {5, 2, 0});
+    auto& rb = dynamic_box(p);
+    tick(3);
+    rb.set_enabled(false);
+    const float y = p.transform().position().y;
+    tick(10);
+    EXPECT_FLOAT_EQ(p.transform().position().y, y);
+    EXPECT_EQ(physics.bullet_object_count(), base + 1);
+}
+
+TEST_F(Body, ChildCollidersMakeOneCompoundBody) {
+    ground();
+    auto& car = object("Car", {0, 3, 0});
+    auto& rb = car.add_component<Rigidbody>();
+    rb.mass = 10;
+    auto& front = object("Front", {0, 0, 2}, &car);
+    front.add_component<BoxCollider>().size = {2, 1, 1};
+    auto& back = object("Back", {0, 0, -2}, &car);
+    back.add_component<BoxCollider>().size = {2, 1, 1};
+    tick(150);
+    // Resting level on both ends, children still where they were on it.
+    EXPECT_NEAR(car.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(glm::distance(front.transform().position(), car.transform().transform_point({0, 0, 2})), 0, 1e-4f);
+    EXPECT_NEAR(front.transform().position().y, back.transform().position().y, 0.02f);
+    EXPECT_EQ(front.get_component<BoxCollider>()->attached_rigidbody(), &rb);
+}
+
+TEST_F(Body, RaycastFindsTheNearestColliderOnTheAskedLayers) {
+    static_box("Near", {0, 0, 5}, {2, 2, 2});
+    auto& far = static_box("Far", {0, 0, 10}, {2, 2, 2});
+    far.set_layer(3);
+    auto& zone = static_box("Zone", {0, 0, 2}, {2, 2, 2});
+    zone.get_component<BoxCollider>()->is_trigger = true;
+    tick();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.object->name(), "Near");  // the trigger is not hit
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 3, hit));
+    EXPECT_EQ(hit.object->name(), "Far");
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 3.5f, hit));
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, hit, true));
+    EXPECT_EQ(hit.object->name(), "Zone");
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 0}, 100, hit));
+}
+
+TEST_F(Body, InterpolationBlendsTheLastTwoTicksUntilReset) {
+    auto& o = object("Faller", {0, 10, 0});
+    auto& rb = dynamic_box(o);
+    rb.use_gravity = false;
+    auto& badge = object("Badge", {0, 1, 0}, &o);
+    tick();
+    rb.set_velocity({0, -5, 0});
+    tick();
+    const float now = o.transform().position().y;
+    const float before = now + 5 * 0.02f;
+    EXPECT_NEAR(physics.interpolated_matrix(o, 0.0f)[3].y, before, 1e-4f);
+    EXPECT_NEAR(physics.interpolated_matrix(o, 0.5f)[3].y, (before + now) / 2, 1e-4f);
+    EXPECT_NEAR(physics.interpolated_matrix(o, 1.0f)[3].y, now, 1e-4f);
+    // Objects carried by the body move with it.
+    EXPECT_NEAR(physics.interpolated_matrix(badge, 0.0f)[3].y, before + 1, 1e-4f);
+    engine.reset_interpolation();
+    EXPECT_NEAR(physics.interpolated_matrix(o, 0.0f)[3].y, now, 1e-4f);
+}
+
+}  // namespace
+}  // namespace physics_test
