@@ -28,7 +28,8 @@ glm::vec2 UiModule::screen_size() const {
 
 void UiModule::begin_frame(float) {
     layout_now();
-    route_pointers();
+    // Controls moved by this frame's presses (knobs, handles, fills) show where they are now.
+    if (route_pointers()) layout_now();
 }
 
 void UiModule::scene_unloading() {
@@ -183,9 +184,10 @@ void UiModule::cancel_all_presses() {
         if (!o.token.expired()) o.handler->pointer_cancel();
 }
 
-void UiModule::route_pointers() {
+bool UiModule::route_pointers() {
     auto* in = engine_ ? engine_->module<input::InputModule>() : nullptr;
-    if (!in) return;
+    if (!in) return false;
+    bool delivered = false;
 
     auto event_for = [&](const input::Pointer& p, const Owner& o) {
         input::PointerEvent e;
@@ -211,6 +213,7 @@ void UiModule::route_pointers() {
         if (!usable || !p) {
             if (alive) o.handler->pointer_cancel();
             it = owners_.erase(it);
+            delivered = true;
         } else {
             ++it;
         }
@@ -229,6 +232,7 @@ void UiModule::route_pointers() {
                     owners_[p.id] = *h;
                     Owner o = *h;
                     engine_->call(*o.component, "pointer down", [&] { o.handler->pointer_down(event_for(p, o)); });
+                    delivered = true;
                 }
             continue;
         }
@@ -240,6 +244,7 @@ void UiModule::route_pointers() {
             continue;
         }
         auto e = event_for(p, o);
+        delivered = true;
         if (p.released_this_frame) {
             owners_.erase(it);
             engine_->call(*o.component, "pointer up", [&] { o.handler->pointer_up(e); });
@@ -247,6 +252,7 @@ void UiModule::route_pointers() {
             engine_->call(*o.component, "pointer drag", [&] { o.handler->pointer_drag(e); });
         }
     }
+    return delivered;
 }
 
 UiModule* ui() {

@@ -82,7 +82,7 @@ private:
     };
     void layout_tree(SceneObject& o, Canvas& canvas, glm::vec2 parent_min, glm::vec2 parent_size, glm::vec2 to_canvas,
                      glm::vec2 origin, float rotation);
-    void route_pointers();
+    bool route_pointers();  // true when any control was told something
     std::optional<Owner> find_handler(SceneObject* hit) const;
 
     Engine* engine_ = nullptr;
