@@ -98,7 +98,11 @@ void Animator::step(float dt) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].name == s.next) {
                 if (conditions_hold(s)) latched_[std::size_t(current_)] = true;
+                // The part of the frame past the end belongs to the next state.
+                float over = s.has_clip ? std::max(0.0f, time_ - effective_duration(s.clip)) : 0.0f;
                 enter(int(i));
+                time_ = over;
+                apply_pose();
                 break;
             }
     }
