@@ -10,14 +10,8 @@
 #include "platform/ads_sdk/ads_module.h"
 #include "platform/analytics_sdk/analytics.h"
 #include "platform/analytics_sdk/analytics_module.h"
-#if __has_include("engine/device/device_services.h")
 #include "engine/device/device_services.h"
-#define VELMORA_HAVE_DEVICE 1
-#endif
-#if __has_include("engine/physics/physics_module.h")
 #include "engine/physics/physics_module.h"
-#define VELMORA_HAVE_PHYSICS 1
-#endif
 #if __has_include("engine/audio/audio_module.h")
 #include "engine/audio/audio_module.h"
 #define VELMORA_HAVE_AUDIO 1
@@ -36,14 +30,12 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
     platform::ads::AdsConfig ads;
     ads.auto_close = headless;
     ads.draw_overlay = !headless;
-#ifdef VELMORA_HAVE_DEVICE
     engine::DeviceOverrides device;
     std::string env_error;
-    if (!engine::device_overrides_from_env(device, env_error)) {
+    if (!engine::read_device_environment(device, env_error)) {
         error = env_error;
         return nullptr;
     }
-#endif
     for (auto& [opt, value] : o.layer_options) {
         std::string err;
         if (platform::ads::parse_ads_option(opt, value, ads, err)) {
@@ -56,15 +48,7 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
             continue;
         }
         if (!err.empty()) return error = err, nullptr;
-#ifdef VELMORA_HAVE_DEVICE
-        if (engine::parse_device_option(opt, value, device, err)) {
-            if (!err.empty()) return error = err, nullptr;
-            continue;
-        }
-        if (!err.empty()) return error = err, nullptr;
-#endif
-        error = "option " + opt + " is not supported by this build";
-        return nullptr;
+        if (!engine::parse_device_option(opt, value, device, err)) return error = err, nullptr;
     }
 
     engine::EngineConfig cfg;
@@ -73,14 +57,10 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
     auto e = std::make_unique<engine::Engine>(cfg);
     auto& prefs = e->add_module<engine::PrefsStore>();
     prefs.open(data_dir);
-#ifdef VELMORA_HAVE_DEVICE
     e->add_module<engine::DeviceServices>(device);
-#endif
     e->add_module<engine::input::InputModule>();
     e->add_module<engine::ui::UiModule>();
-#ifdef VELMORA_HAVE_PHYSICS
     e->add_module<engine::physics::PhysicsModule>();
-#endif
 #ifdef VELMORA_HAVE_AUDIO
     e->add_module<engine::audio::AudioModule>(headless);
 #endif
