@@ -4,18 +4,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "platform/ads_sdk/banner_view.h"
+#include "platform/ads_sdk/interstitial_ad.h"
+#include "platform/ads_sdk/reward_based_video_ad.h"
 
 namespace engine {
 class Describer;
 }
-namespace platform::ads {
-class BannerView;
-class InterstitialAd;
-class RewardBasedVideoAd;
-class AdRequest;
-struct AdFailedToLoadEventArgs;
-struct Reward;
-}  // namespace platform::ads
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_module.h"
 #include "platform/ads_sdk/ad_request.h"
@@ -14,38 +14,41 @@
 
 namespace game::ads_support {
 
-DeviceOverride& device_override() {
-    static DeviceOverride o;
-    return o;
+namespace {
+
+engine::DeviceServices* device() {
+    auto* eng = engine::Engine::current_or_null();
+    return eng ? eng->module<engine::DeviceServices>() : nullptr;
 }
 
-}  // namespace game::ads_support
-
-VELMORA_STATIC_RESET(AdsSupport) { game::ads_support::device_override() = {}; }
-
-namespace game::ads_support {
+}  // namespace
 
 bool network_reachable() {
-    auto& o = device_override();
-    if (o.network >= 0) return o.network != 0;
-    return true;
+    auto* d = device();
+    return d ? d->internet_reachable() : true;
 }
 
 int total_memory_mb() {
-    auto& o = device_override();
-    if (o.memory_mb >= 0) return o.memory_mb;
-    return 4096;
+    auto* d = device();
+    return d ? d->system_memory_mb() : 8192;
 }
 
 RunningPlatform running_platform() {
-    auto& o = device_override();
-    if (o.platform >= 0) return RunningPlatform(o.platform);
+    auto* d = device();
+    if (!d) return RunningPlatform::Other;
+    switch (d->platform()) {
+        case engine::Platform::Android:
+            return RunningPlatform::Android;
+        case engine::Platform::Ios:
+            return RunningPlatform::IOS;
+        case engine::Platform::Desktop:
+            break;
+    }
     return RunningPlatform::Other;
 }
 
 glm::ivec2 screen_size() {
-    auto& o = device_override();
-    if (o.screen.x >= 0) return o.screen;
+    if (auto* d = device()) return {d->width(), d->height()};
     if (auto* ui = engine::ui::ui()) return glm::ivec2(ui->screen_size());
     return {1280, 720};
 }
@@ -103,7 +106,11 @@ platform::ads::AdRequest standard_request() {
 }
 
 void connect_ads_service() {
-    platform::ads::runtime().set_default_hooks([] { return network_reachable(); }, {});
+    platform::ads::runtime().set_default_hooks([] { return network_reachable(); },
+                                               [](const std::string& url) {
+                                                   auto* d = device();
+                                                   return d && d->open_link(url);
+                                               });
 }
 
 std::string amount_text(double amount) {

@@ -8,7 +8,8 @@ class AdRequest;
 }
 
 // What the ad components ask of the device, the saved state and the settings
-// file, in one place.
+// file, in one place. Without device services (a bare test engine) the device
+// reads as a reachable desktop with plenty of memory.
 namespace game::ads_support {
 
 enum class RunningPlatform { Android, IOS, Other };
@@ -39,14 +40,5 @@ void connect_ads_service();
 
 // "1", "0.5": the reward amount as the reward log line writes it.
 std::string amount_text(double amount);
-
-// For tests until the device services take these overrides.
-struct DeviceOverride {
-    int network = -1;  // -1: ask the device; 0 unreachable; 1 reachable
-    int memory_mb = -1;
-    int platform = -1;  // RunningPlatform as int
-    glm::ivec2 screen{-1, -1};
-};
-DeviceOverride& device_override();
 
 }  // namespace game::ads_support

@@ -3,14 +3,11 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "platform/ads_sdk/banner_view.h"
 
 namespace engine {
 class Describer;
 }
-namespace platform::ads {
-class BannerView;
-struct AdFailedToLoadEventArgs;
-}  // namespace platform::ads
 
 namespace game {
 
