@@ -33,6 +33,21 @@ const Texture& TextureCache::white() {
     return white_;
 }
 
+const Texture& TextureCache::disc() {
+    if (!disc_.tex) {
+        constexpr int n = 64;
+        std::vector<unsigned char> px(std::size_t(n) * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
+                float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * n * 0.5f, 0.0f, 1.0f);
+                px[(std::size_t(y) * n + std::size_t(x)) * 4 + 3] = static_cast<unsigned char>(a * 255.0f);
+            }
+        disc_ = upload_rgba(n, n, px.data(), true);
+    }
+    return disc_;
+}
+
 const Texture* TextureCache::get(std::string_view name) {
     if (name.empty()) return nullptr;
     auto it = by_name_.find(std::string(name));

@@ -26,12 +26,14 @@ public:
     void set_folder(std::filesystem::path folder) { folder_ = std::move(folder); }
     const Texture* get(std::string_view name);
     const Texture& white();
+    // A soft-edged white disc (dots, round markers).
+    const Texture& disc();
     static Texture upload_rgba(int w, int h, const unsigned char* rgba, bool smooth);
 
 private:
     std::filesystem::path folder_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> by_name_;  // null: missing
-    Texture white_;
+    Texture white_, disc_;
 };
 
 struct BakedFont {

@@ -1,0 +1,139 @@
+#include "app/desktop_driver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/desktop_services.h"
+#include "app/desktop_window.h"
+#include "app/engine_setup.h"
+#include "app/replay.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input_module.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/ui_module.h"
+
+namespace app {
+
+void add_desktop_modules(engine::Engine& engine, DesktopWindow& window) {
+    auto& render = engine.add_module<engine::render::RenderModule>();
+    const glm::ivec2 d = window.drawable_size();
+    render.set_drawable_size(d.x, d.y);
+    if (auto* ui = engine.module<engine::ui::UiModule>()) ui->set_screen_size({float(d.x), float(d.y)});
+    if (auto* in = engine.module<engine::input::InputModule>()) in->set_screen_size({float(d.x), float(d.y)});
+    install_desktop_services(engine, window);
+}
+
+int run_desktop(const AppOptions& o) {
+    std::optional<ReplayPlayer> replay;
+    if (!o.replay.empty()) {
+        std::string err;
+        auto r = load_replay(o.replay, err);
+        if (!r) {
+            std::cerr << "velmora: " << err << "\n";
+            return 2;
+        }
+        replay.emplace(std::move(*r));
+    }
+    DesktopWindow window;
+    std::string error;
+    if (!window.open(std::clamp(o.window_w, 320, 16384), std::clamp(o.window_h, 240, 16384), o.fullscreen, error)) {
+        std::cerr << "velmora: " << error << "\n";
+        return 2;
+    }
+    auto engine = make_engine(o, false, error);
+    if (!engine) {
+        std::cerr << "velmora: " << error << "\n";
+        return 2;
+    }
+    add_desktop_modules(*engine, window);
+    auto& render = *engine->module<engine::render::RenderModule>();
+
+    auto& scenes = engine->scenes();
+    std::string scene = o.scene;
+    if (replay && !replay->replay().scene.empty() && scene.empty()) scene = replay->replay().scene;
+    if (scene.empty() && !scenes.build_list().empty()) scene = scenes.build_list()[0];
+    if (scenes.build_index_of(scene) < 0) {
+        std::cerr << "velmora: unknown scene \"" << scene << "\" (not in the build list)\n";
+        return 2;
+    }
+    scenes.load_scene(scene);
+    scenes.process_pending();
+    if (scenes.active_name() != scene) {
+        std::cerr << "velmora: scene \"" << scene << "\" failed to load\n";
+        for (auto& e : scenes.last_errors()) std::cerr << "  " << e.text() << "\n";
+        return 3;
+    }
+
+    ReplayRecorder recorder;
+    if (!o.record.empty() && !recorder.open(o.record, scene, error)) {
+        std::cerr << "velmora: " << error << "\n";
+        return 2;
+    }
+    // The session's first frame starts from the window as it is.
+    std::vector<ReplayEvent> pending;
+    {
+        glm::ivec2 d = window.drawable_size();
+        pending.push_back({ReplayEvent::Kind::Screen, d.x, d.y});
+    }
+    auto shots = o.screenshots;
+    std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::size_t next_shot = 0;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double elapsed = 0;
+    bool first = true;
+    bool running = true;
+    while (running && !engine->quit_requested()) {
+        running = window.poll([&](const ReplayEvent& e) {
+            // A replay drives the session: live input would make it diverge.
+            if (!replay) pending.push_back(e);
+            if (e.kind == ReplayEvent::Kind::Screen) render.set_drawable_size(e.a, e.b);
+        });
+        if (!running) break;
+        auto now = Clock::now();
+        double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        last = now;
+        first = false;
+
+        glm::ivec2 d = window.drawable_size();
+        if (replay) {
+            if (!replay->apply_next(*engine, dt)) break;
+            // The replayed screen size lays the UI out; the window shows it scaled.
+        } else {
+            for (auto& e : pending) {
+                recorder.event(e);
+                apply_event(*engine, e);
+            }
+            recorder.frame(dt);
+        }
+        pending.clear();
+        render.set_drawable_size(d.x, d.y);
+
+        engine->frame(dt);
+        run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
+        render.finish_frame();
+        elapsed += dt;
+
+        while (next_shot < shots.size() && elapsed + 1e-9 >= shots[next_shot].first) {
+            std::string message;
+            render.write_screenshot(shots[next_shot].second, 1, message);
+            ++next_shot;
+        }
+        window.swap();
+        if (o.quit_after && elapsed + 1e-9 >= *o.quit_after) break;
+        // Minimised: nothing to show, so don't spin a core at full speed.
+        if (window.minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    recorder.close();
+    engine.reset();  // shutdown commits the saved state while the GL context is still current
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+#include "app/app_options.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class DesktopWindow;
+
+// `velmora` without --headless: an SDL window with an OpenGL 3.3 context and
+// the real frame loop (events -> input, engine.frame(real delta), the GUI
+// pass, swap). Uses the desktop options of AppOptions: window size,
+// fullscreen, quit-after, screenshot-at, record and replay. Returns the
+// process exit status; a missing display is a clear error, not a crash.
+int run_desktop(const AppOptions& options);
+
+// What the desktop adds to an engine built by make_engine(options, false):
+// the renderer (sized to the window's drawable) and the desktop device
+// services. The window's GL context must be current.
+void add_desktop_modules(engine::Engine& engine, DesktopWindow& window);
+
+}  // namespace app
