@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 

@@ -38,11 +38,21 @@ int analytics_level_number(LevelEvent event, int build_index) {
 std::string level_event_name(LevelEvent event, int build_index, std::string_view suffix) {
     std::string name;
     switch (event) {
-        case LevelEvent::Start: name = "start_"; break;
-        case LevelEvent::Restart: name = "restart_"; break;
-        case LevelEvent::Next: name = "next_"; break;
-        case LevelEvent::Fail: name = "fail_"; break;
-        case LevelEvent::Clear: name = "clear_"; break;
+        case LevelEvent::Start:
+            name = "start_";
+            break;
+        case LevelEvent::Restart:
+            name = "restart_";
+            break;
+        case LevelEvent::Next:
+            name = "next_";
+            break;
+        case LevelEvent::Fail:
+            name = "fail_";
+            break;
+        case LevelEvent::Clear:
+            name = "clear_";
+            break;
     }
     name += is_challenge_range(build_index) ? "Challenge" : "career";
     name += std::to_string(analytics_level_number(event, build_index));
@@ -61,7 +71,7 @@ bool is_decimal(std::string_view s) {
 
 FlagTest flag_test(std::string_view key) {
     static constexpr std::array<std::string_view, 5> kReadAsZero = {"OT", "Hilighter", "OH", "DHO",
-                                                                     "playServicesCheck"};
+                                                                    "playServicesCheck"};
     for (auto k : kReadAsZero)
         if (key == k) return FlagTest::NonZero;
     constexpr std::string_view kFirstAttempt = "FirstAttempt";

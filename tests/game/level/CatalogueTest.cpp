@@ -48,8 +48,11 @@ TEST(Catalogue, ProgressKeysUseIndexMinusOneButFirstAttemptUsesTheIndex) {
         int index;
         const char* clear;
         const char* first;
-    } cases[] = {{2, "1", "FirstAttempt2"}, {7, "6", "FirstAttempt7"}, {12, "11", "FirstAttempt12"},
-                 {15, "14", "FirstAttempt15"}, {29, "28", "FirstAttempt29"}};
+    } cases[] = {{2, "1", "FirstAttempt2"},
+                 {7, "6", "FirstAttempt7"},
+                 {12, "11", "FirstAttempt12"},
+                 {15, "14", "FirstAttempt15"},
+                 {29, "28", "FirstAttempt29"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(cat::level_clear_key(c.index), c.clear);
@@ -62,13 +65,9 @@ TEST(Catalogue, NextAndRestartTargets) {
         int index;
         cat::SceneTarget next;
     } cases[] = {
-        {2, {3, ""}},
-        {11, {12, ""}},   // last Career level leads into Challenge
-        {18, {19, ""}},
-        {19, {1, "Menu"}},  // last Challenge level returns to the menu
-        {20, {21, ""}},
-        {28, {29, ""}},
-        {29, {1, "Menu"}},  // nothing follows the last Rescue level
+        {2, {3, ""}},   {11, {12, ""}},                        // last Career level leads into Challenge
+        {18, {19, ""}}, {19, {1, "Menu"}},                     // last Challenge level returns to the menu
+        {20, {21, ""}}, {28, {29, ""}},    {29, {1, "Menu"}},  // nothing follows the last Rescue level
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
@@ -84,11 +83,9 @@ TEST(Catalogue, ModesAndTheChallengeRange) {
         int index;
         cat::Mode mode;
         bool challenge_range;
-    } cases[] = {{0, cat::Mode::None, false},      {1, cat::Mode::None, false},
-                 {2, cat::Mode::Career, false},    {11, cat::Mode::Career, false},
-                 {12, cat::Mode::Challenge, true}, {19, cat::Mode::Challenge, true},
-                 {20, cat::Mode::Rescue, true},    {29, cat::Mode::Rescue, true},
-                 {30, cat::Mode::None, true}};
+    } cases[] = {{0, cat::Mode::None, false},    {1, cat::Mode::None, false},      {2, cat::Mode::Career, false},
+                 {11, cat::Mode::Career, false}, {12, cat::Mode::Challenge, true}, {19, cat::Mode::Challenge, true},
+                 {20, cat::Mode::Rescue, true},  {29, cat::Mode::Rescue, true},    {30, cat::Mode::None, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(cat::mode_of(c.index), c.mode);

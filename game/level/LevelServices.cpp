@@ -1,0 +1,104 @@
+#include "game/level/LevelServices.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_module.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/device/device_services.h"
+#include "engine/ui/text.h"
+
+namespace game::level_services {
+
+namespace {
+
+// A build or test without device services still plays the level; only the
+// device's own effects are missing.
+engine::DeviceServices* device() {
+    auto* e = engine::Engine::current_or_null();
+    return e ? e->module<engine::DeviceServices>() : nullptr;
+}
+
+// The store page is a setting, so a new storefront needs no new build.
+std::string store_page_link() {
+    auto& e = engine::current();
+    const auto file = e.content_dir() / "config.json";
+    std::ifstream in(file);
+    if (!in) {
+        engine::log_warning("Rate prompt: cannot read " + file.string() + "; no store page opened");
+        return {};
+    }
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        engine::log_warning("Rate prompt: " + file.string() + " is not valid JSON; no store page opened");
+        return {};
+    }
+    auto links = j.find("links");
+    if (links == j.end() || !links->is_object()) {
+        engine::log_warning("Rate prompt: " + file.string() + " has no \"links\" object; no store page opened");
+        return {};
+    }
+    auto page = links->find("store_page");
+    if (page == links->end() || !page->is_string() || page->get<std::string>().empty()) {
+        engine::log_warning("Rate prompt: " + file.string() + ": links.store_page is missing; no store page opened");
+        return {};
+    }
+    return page->get<std::string>();
+}
+
+engine::audio::AudioModule* audio() {
+    auto* e = engine::Engine::current_or_null();
+    return e ? e->module<engine::audio::AudioModule>() : nullptr;
+}
+
+}  // namespace
+
+void set_listener_volume(float volume) {
+    if (auto* a = audio()) a->set_listener_volume(volume);
+}
+
+void set_audio_paused(bool paused) {
+    if (auto* a = audio()) a->set_paused(paused);
+}
+
+void keep_screen_awake() {
+    if (auto* d = device()) d->set_sleep_timeout(engine::DeviceServices::kNeverSleep);
+}
+
+bool network_reachable() {
+    auto* d = device();
+    return d && d->internet_reachable();
+}
+
+void open_store_page() {
+    auto* d = device();
+    if (!d) return;
+    const auto link = store_page_link();
+    if (!link.empty()) d->open_link(link);
+}
+
+void start_busy_spinner() {
+    if (auto* d = device()) d->start_spinner();
+}
+
+void start_small_inverted_spinner() {
+    if (auto* d = device()) {
+        d->set_spinner_style(engine::SpinnerStyle::InversedSmall);
+        d->start_spinner();
+    }
+}
+
+void set_text(engine::SceneObject& o, const std::string& text) {
+    if (auto* t = o.get_component<engine::ui::Text>()) t->set_text(text);
+}
+
+}  // namespace game::level_services
+
+namespace game::level_services {
+
+void toggle_vehicle_controls(engine::SceneObject&) {}
+void refresh_vehicle_scheme(engine::SceneObject&) {}
+
+}  // namespace game::level_services
