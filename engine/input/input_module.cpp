@@ -173,8 +173,8 @@ void InputModule::snapshot_held() {
 }
 
 void InputModule::scene_unloading() {
-    // Controls of the outgoing scene stop counting at once.
-    virtual_.clear();
+    // The outgoing scene's controls let go in their disable callbacks;
+    // controls kept across the load keep what they hold.
 }
 
 // ---- keys ---------------------------------------------------------------------

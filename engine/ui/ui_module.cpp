@@ -33,7 +33,8 @@ void UiModule::begin_frame(float) {
 }
 
 void UiModule::scene_unloading() {
-    cancel_all_presses();
+    // Presses on the outgoing scene's controls end through their disable
+    // callbacks; a press on a control kept across the load carries on.
     elements_.clear();
 }
 
@@ -131,7 +132,7 @@ void UiModule::layout_tree(SceneObject& o, Canvas& canvas, glm::vec2 parent_min,
         }
     }
     float scale_here = cs * std::max(std::abs(to_canvas.x), std::abs(to_canvas.y));
-    elements_.push_back({&o, rt, &canvas, screen, scale_here, rotation});
+    elements_.push_back({&o, rt, &canvas, screen, scale_here, rotation, o.lifetime_token()});
     for (auto* ch : o.transform().children())
         layout_tree(ch->object(), canvas, local_min, local_size, to_canvas, origin, rotation);
 }
@@ -151,7 +152,7 @@ bool is_raycast_target(const SceneObject& o) {
 
 SceneObject* UiModule::hit_test(glm::vec2 p) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
-        if (inside(it->screen, p) && !it->object->destroyed() && it->object->active_in_hierarchy() &&
+        if (it->alive() && inside(it->screen, p) && !it->object->destroyed() && it->object->active_in_hierarchy() &&
             is_raycast_target(*it->object))
             return it->object;
     return nullptr;
@@ -195,7 +196,7 @@ bool UiModule::route_pointers() {
         e.position = p.position;
         e.press_position = p.press_position;
         for (auto& el : elements_)
-            if (el.object == o.object) {
+            if (el.alive() && el.object == o.object) {
                 e.rect = el.screen;
                 e.canvas_scale = el.scale;
                 break;

@@ -31,9 +31,11 @@ struct UiElement {
     SceneObject* object = nullptr;
     RectTransform* rect = nullptr;  // null for an object without one (it fills its parent)
     Canvas* canvas = nullptr;
-    GuiRect screen;      // screen pixels, origin top-left
-    float scale = 1;     // screen pixels per reference unit at this element
-    float rotation = 0;  // degrees clockwise, accumulated
+    GuiRect screen;             // screen pixels, origin top-left
+    float scale = 1;            // screen pixels per reference unit at this element
+    float rotation = 0;         // degrees clockwise, accumulated
+    std::weak_ptr<void> token;  // the object's: expired once it is destroyed
+    bool alive() const { return !token.expired(); }
 };
 
 // The UI pass. In begin_frame (after the input module, so add it after
@@ -46,7 +48,11 @@ struct UiElement {
 //
 // The renderer calls layout_now() before drawing (so changes made during
 // the frame show) and draws elements() in order. The element list holds raw
-// pointers valid until the next layout or the end of the frame.
+// pointers valid until the end of the frame (check alive() after that).
+//
+// Wiring (done by whoever builds the Engine): add InputModule first, then
+// UiModule; give the UI the real screen size with set_screen_size_source()
+// (the device's window size), else it lays out for 1280 x 720.
 class UiModule : public EngineModule {
 public:
     UiModule();
