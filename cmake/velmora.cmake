@@ -2,8 +2,11 @@
 # needs no edit here. Component types register themselves from static
 # initialisers, so executables link their libraries whole (see below).
 set(VELMORA_ALL_LIBS "" CACHE INTERNAL "")
-# GCC 12 reports false -Wrestrict/-Wstringop-* on std::string at -O3 (GCC bug 105329).
-set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false -Wrestrict/-Wstringop-* on std::string at -O3 (GCC bug 105329).
+  list(APPEND VELMORA_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 
 function(velmora_library name dir)
   cmake_parse_arguments(ARG "RECURSE;EXCLUDE_MAIN" "" "DEPS" ${ARGN})

@@ -243,14 +243,8 @@ std::optional<nlohmann::json> expand_prefab(const std::filesystem::path& content
     return entry;
 }
 
-std::optional<SceneDocument> parse_file(const std::filesystem::path& content_dir, const std::filesystem::path& file,
-                                        std::vector<LoadError>& errors) {
-    const std::string fname = relative_name(content_dir, file);
-    std::string text, err;
-    if (!read_file(file, text, err)) {
-        errors.push_back({fname, "", "", "", err});
-        return std::nullopt;
-    }
+std::optional<SceneDocument> parse_text(const std::filesystem::path& content_dir, const std::string& text,
+                                        const std::string& fname, std::vector<LoadError>& errors) {
     auto j = parse_json_text(text, fname, errors);
     if (!j) return std::nullopt;
     if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
@@ -263,13 +257,26 @@ std::optional<SceneDocument> parse_file(const std::filesystem::path& content_dir
             return std::nullopt;
         }
     Expander ex{content_dir, errors, fname, {}};
-    json objects = (*j)["objects"];
+    json objects = std::move((*j)["objects"]);
     for (auto& o : objects)
         if (!ex.expand(o, "", 0)) return std::nullopt;
     SceneDocument doc;
-    doc.name = file.stem().string();
+    doc.name = std::filesystem::path(fname).stem().string();
     doc.file = fname;
     doc.objects = std::move(objects);
+    return doc;
+}
+
+std::optional<SceneDocument> parse_file(const std::filesystem::path& content_dir, const std::filesystem::path& file,
+                                        std::vector<LoadError>& errors) {
+    const std::string fname = relative_name(content_dir, file);
+    std::string text, err;
+    if (!read_file(file, text, err)) {
+        errors.push_back({fname, "", "", "", err});
+        return std::nullopt;
+    }
+    auto doc = parse_text(content_dir, text, fname, errors);
+    if (doc) doc->name = file.stem().string();
     return doc;
 }
 

@@ -28,6 +28,9 @@ std::optional<SceneDocument> parse_scene(const std::filesystem::path& content_di
 // Parses any scene file (tests and tools).
 std::optional<SceneDocument> parse_file(const std::filesystem::path& content_dir, const std::filesystem::path& file,
                                         std::vector<LoadError>& errors);
+// Parses scene text as if it were the file `file_label` (fuzzers, tools).
+std::optional<SceneDocument> parse_text(const std::filesystem::path& content_dir, const std::string& text,
+                                        const std::string& file_label, std::vector<LoadError>& errors);
 // Parses JSON text with the nesting limit; errors name `file`.
 std::optional<nlohmann::json> parse_json_text(const std::string& text, const std::string& file,
                                              std::vector<LoadError>& errors);
