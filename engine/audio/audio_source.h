@@ -49,6 +49,8 @@ public:
     // The gain reaching the speakers for the main clip: volume x listener
     // volume, 0 while anything pauses it.
     float audible_gain() const;
+    // The main clip's voice in the mixer (0 when it does not play).
+    VoiceId voice() const { return main_; }
 
     void on_enable() override;
     void on_disable() override;

@@ -227,6 +227,11 @@ double Mixer::cursor(VoiceId id) const {
     return it == voices_.end() ? 0.0 : it->second.cursor;
 }
 
+const VoiceParams* Mixer::params(VoiceId id) const {
+    auto it = voices_.find(id);
+    return it == voices_.end() ? nullptr : &it->second.params;
+}
+
 float Mixer::audible_gain(VoiceId id) const {
     auto it = voices_.find(id);
     if (it == voices_.end() || held(it->second)) return 0.0f;

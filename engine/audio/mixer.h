@@ -51,6 +51,8 @@ public:
     bool exists(VoiceId v) const;
     bool voice_paused(VoiceId v) const;
     double cursor(VoiceId v) const;  // seconds into the clip, 0 for none
+    // The voice's current (sanitised) parameters; null for none.
+    const VoiceParams* params(VoiceId v) const;
     // What reaches the speakers: 0 while paused or stalled, else gain * listener.
     float audible_gain(VoiceId v) const;
     std::size_t voice_count() const { return voices_.size(); }
