@@ -12,6 +12,7 @@ void TouchStick::describe(Describer& d) {
     d.field("range", &TouchStick::range)
         .describe("reference units of knob travel for full deflection; 0: half the smaller side");
     d.field("dead_zone", &TouchStick::dead_zone);
+    d.field("from_centre", &TouchStick::from_centre).describe("false: measured from where the finger came down");
     d.field("knob", &TouchStick::knob);
 }
 
@@ -37,7 +38,9 @@ void TouchStick::move(const PointerEvent& e) {
     float reach = range > 0 ? range : 0.5f * std::min(e.rect.w, e.rect.h) / scale;
     if (reach <= 0) reach = 1;
     // Screen y grows downward; the stick's up is positive.
-    glm::vec2 d = (e.position - e.press_position) / scale;
+    glm::vec2 origin =
+        from_centre ? glm::vec2{e.rect.x + e.rect.w * 0.5f, e.rect.y + e.rect.h * 0.5f} : e.press_position;
+    glm::vec2 d = (e.position - origin) / scale;
     d.y = -d.y;
     float len = glm::length(d);
     if (len > reach) d *= reach / len;

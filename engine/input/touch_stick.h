@@ -9,8 +9,8 @@
 
 namespace engine::input {
 
-// An on-screen joystick: the finger drags a knob away from where it pressed;
-// the offset, relative to `range`, drives two axes (right and up positive).
+// An on-screen joystick: the finger drags a knob away from the centre; the
+// offset, relative to `range`, drives two axes (right and up positive).
 // Only the first finger on it counts. The UI layer moves `knob` by
 // knob_offset() so the player sees the stick.
 class TouchStick : public Component, public PointerHandler {
@@ -21,6 +21,9 @@ public:
     std::string vertical_axis = "Vertical";
     float range = 0;  // reference units for full deflection; 0: half the smaller side
     float dead_zone = 0.1f;
+    // Deflection measured from the stick's centre (a fixed stick), or from
+    // where the finger came down (a floating stick).
+    bool from_centre = true;
     Ref<SceneObject> knob;  // optional visual
 
     glm::vec2 value() const { return value_; }

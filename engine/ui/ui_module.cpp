@@ -7,6 +7,7 @@
 #include "engine/input/input_module.h"
 #include "engine/input/pointer_handler.h"
 #include "engine/input/steering_wheel.h"
+#include "engine/input/touch_button.h"
 #include "engine/input/touch_stick.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -42,6 +43,9 @@ void UiModule::scene_unloading() {
 
 namespace {
 
+// On-screen controls darken while a finger is on them.
+constexpr glm::vec4 kHeldTint{0.78f, 0.78f, 0.78f, 1.0f};
+
 // Controls whose look follows their state: the layout places their parts
 // before it lays out their children.
 void drive_parts(SceneObject& o) {
@@ -62,6 +66,8 @@ void drive_parts(SceneObject& o) {
     if (auto* st = o.get_component<input::TouchStick>())
         if (auto* k = st->knob.get())
             if (auto* rt = k->get_component<RectTransform>()) rt->anchored_position = st->knob_offset();
+    if (auto* tb = o.get_component<input::TouchButton>())
+        if (auto* g = o.get_component<Graphic>()) g->tint = tb->held() ? kHeldTint : glm::vec4(1.0f);
     if (auto* w = o.get_component<input::SteeringWheel>())
         if (auto* rt = o.get_component<RectTransform>()) rt->rotation = w->angle();
 }

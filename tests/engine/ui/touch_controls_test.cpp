@@ -23,7 +23,8 @@ TEST_F(Controls, AHeldButtonHoldsItsKeyUntilReleasedEvenOffTheButton) {
     press(1, screen({-300, 0}));
     frame();
     EXPECT_TRUE(key_held(key::W));
-    move(1, screen({0, 300}));  // slid off the button
+    EXPECT_NE(gas.object().get_component<engine::ui::Image>()->tint, glm::vec4(1.0f));  // shows it is held
+    move(1, screen({0, 300}));                                                          // slid off the button
     frame();
     EXPECT_TRUE(key_held(key::W));
     release(1, screen({0, 300}));
@@ -81,6 +82,20 @@ TEST_F(UiWorld, TheStickDrivesBothAxesAndItsKnob) {
     frame();
     EXPECT_FLOAT_EQ(axis("Horizontal"), 0.0f);
     EXPECT_NEAR(knob.get_component<engine::ui::RectTransform>()->screen_pivot().x, 640, 0.01f);
+
+    // A fixed stick deflects where it is touched; a floating one from the touch.
+    press(1, {700, 360});
+    frame();
+    EXPECT_NEAR(axis("Horizontal"), 0.6f, 1e-5);
+    release(1, {700, 360});
+    frame();
+    stick.from_centre = false;
+    press(1, {700, 360});
+    frame();
+    EXPECT_FLOAT_EQ(axis("Horizontal"), 0.0f);
+    move(1, {650, 360});
+    frame();
+    EXPECT_NEAR(axis("Horizontal"), -0.5f, 1e-5);
 }
 
 TEST_F(UiWorld, TheWheelTurnsWithTheFingerAndSpringsBack) {
