@@ -107,26 +107,33 @@ void AdsRuntime::advance(double seconds) {
     {
         std::lock_guard lock(mutex_);
         if (seconds > 0) now_ += seconds;
+        ++advances_;
     }
     wake_.notify_all();
 }
 
 void AdsRuntime::wait_idle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return stop_ || (!busy_ && (tasks_.empty() || tasks_.front().due > now_)); });
+    idle_.wait(lock, [&] { return stop_ || (!busy_ && !front_due()); });
 }
 
 void AdsRuntime::schedule(double delay, std::function<void()> fn) {
     // Called with mutex_ held.
-    tasks_.push_back({now_ + std::max(0.0, delay), ++task_seq_, std::move(fn)});
+    tasks_.push_back({now_ + std::max(0.0, delay), ++task_seq_, advances_, std::move(fn)});
     std::push_heap(tasks_.begin(), tasks_.end(), [](auto& a, auto& b) { return later(a, b); });
     wake_.notify_all();
+}
+
+// Called with mutex_ held. Within one epoch now_ stands still, so the
+// earliest task is the one to look at.
+bool AdsRuntime::front_due() const {
+    return !tasks_.empty() && tasks_.front().epoch < advances_ && tasks_.front().due <= now_;
 }
 
 void AdsRuntime::worker_loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || (!tasks_.empty() && tasks_.front().due <= now_); });
+        wake_.wait(lock, [&] { return stop_ || front_due(); });
         if (stop_) break;
         std::pop_heap(tasks_.begin(), tasks_.end(), [](auto& a, auto& b) { return later(a, b); });
         Task task = std::move(tasks_.back());

@@ -95,7 +95,9 @@ public:
     // SDK clock (seconds).
     double now() const;
     void advance(double seconds);
-    // Blocks until every event due by now() has been delivered.
+    // Blocks until every event due by now() has been delivered. Work asked for
+    // since the last advance waits for the next one, even with no latency, so
+    // when an answer comes never depends on how the threads were scheduled.
     void wait_idle();
     std::thread::id sdk_thread() const { return worker_.get_id(); }
 
@@ -121,9 +123,11 @@ private:
     struct Task {
         double due;
         std::uint64_t seq;
+        std::uint64_t epoch;  // advances made before it was scheduled
         std::function<void()> fn;
     };
     void schedule(double delay, std::function<void()> fn);
+    bool front_due() const;
     void worker_loop();
     void ensure_house_ads();
     void finish_show(const std::shared_ptr<AdUnit>& u, std::uint64_t serial, bool rewarded);
@@ -138,6 +142,7 @@ private:
     std::vector<Task> tasks_;  // heap, earliest first
     std::uint64_t task_seq_ = 0;
     double now_ = 0;
+    std::uint64_t advances_ = 0;
     bool busy_ = false;
     bool stop_ = false;
 
