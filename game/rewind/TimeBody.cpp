@@ -73,6 +73,10 @@ void TimeBody::StopRewind() {
     if (rb) {
         rb->is_kinematic = false;
         rb->constraints = 0;
+        // Velocities are not part of the record: physics takes the body over
+        // at rest, not with the speed of the playback's backward steps.
+        rb->set_velocity(glm::vec3(0.0f));
+        rb->set_angular_velocity(glm::vec3(0.0f));
     }
 }
 
