@@ -76,7 +76,7 @@ int check_content(const std::filesystem::path& dir, std::ostream& out, std::ostr
         auto obj = engine::scene_loader::expand_prefab(dir, name, nlohmann::json::object(), errors);
         if (obj) {
             engine::SceneDocument doc{name, "prefabs/" + name + ".json", nlohmann::json::array({*obj})};
-            engine::scene_loader::build(e, doc, errors, nullptr, false);
+            engine::scene_loader::build(e, doc, errors, nullptr, false, false);
         }
         report(errors);
         ++checked;

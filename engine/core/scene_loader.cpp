@@ -431,7 +431,8 @@ struct Builder {
 }  // namespace
 
 std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc,
-                                               std::vector<LoadError>& errors, SceneObject* parent, bool adopt_now) {
+                                               std::vector<LoadError>& errors, SceneObject* parent, bool adopt_now,
+                                               bool check_required) {
     Builder b{engine, doc, errors, {}, {}, {}, {}};
     bool ok = true;
     for (auto& e : doc.objects) {
@@ -453,7 +454,7 @@ std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocume
         }
         for (auto& [c, path] : b.built)
             for (auto& f : c->type()->fields)
-                if (f.required && !f.satisfied(*c)) {
+                if (check_required && f.required && !f.satisfied(*c)) {
                     b.error(path, c->type()->name, f.name,
                             f.is_reference ? "required reference is not set" : "required value must be positive");
                     ok = false;

@@ -42,11 +42,12 @@ std::optional<nlohmann::json> expand_prefab(const std::filesystem::path& content
 // Builds the objects of a parsed document into the engine (detached first;
 // adopted only when everything resolved). Returns the roots built, or
 // nothing with errors.
-// With adopt_now false the roots stay detached (no callbacks yet) for the
+// check_required false skips the required-field check (a prefab alone: its
+// level fills those in). With adopt_now false the roots stay detached (no callbacks yet) for the
 // caller to adopt with Engine::adopt once the outgoing scene is gone.
 std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc,
                                                std::vector<LoadError>& errors, SceneObject* parent = nullptr,
-                                               bool adopt_now = true);
+                                               bool adopt_now = true, bool check_required = true);
 
 // A plain name: letters, digits, space, '_', '-', '(', ')', '.', no "..", no separators.
 bool is_plain_name(std::string_view name);
