@@ -12,10 +12,7 @@
 #include "platform/analytics_sdk/analytics_module.h"
 #include "engine/device/device_services.h"
 #include "engine/physics/physics_module.h"
-#if __has_include("engine/audio/audio_module.h")
 #include "engine/audio/audio_module.h"
-#define VELMORA_HAVE_AUDIO 1
-#endif
 
 namespace app {
 
@@ -61,9 +58,7 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
     e->add_module<engine::input::InputModule>();
     e->add_module<engine::ui::UiModule>();
     e->add_module<engine::physics::PhysicsModule>();
-#ifdef VELMORA_HAVE_AUDIO
     e->add_module<engine::audio::AudioModule>(headless);
-#endif
     e->add_module<platform::analytics::AnalyticsModule>(analytics);
     e->add_module<platform::ads::AdsModule>(ads);
     if (!e->scenes().load_build_list()) {

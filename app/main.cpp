@@ -6,10 +6,7 @@
 #include "app/headless_driver.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_cli.h"
-#if __has_include("app/desktop_driver.h")
 #include "app/desktop_driver.h"
-#define VELMORA_HAVE_DESKTOP 1
-#endif
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -37,10 +34,5 @@ int main(int argc, char** argv) {
         return app::check_content(dir, std::cout, std::cerr);
     }
     if (options.headless) return app::run_headless(options);
-#ifdef VELMORA_HAVE_DESKTOP
     return app::run_desktop(options);
-#else
-    std::cerr << "velmora: this build has no desktop driver; use --headless\n";
-    return 2;
-#endif
 }
