@@ -45,7 +45,8 @@ struct Vehicle {
     static constexpr Vec start{15.0f, 1.5f, -15.0f};
     static constexpr float wheel_radius = 0.4f;
     // front-left, front-right, rear-left, rear-right (chassis-local)
-    static constexpr Vec wheels[4] = {{0.9f, -0.5f, 1.7f}, {-0.9f, -0.5f, 1.7f}, {0.9f, -0.5f, -1.7f}, {-0.9f, -0.5f, -1.7f}};
+    static constexpr Vec wheels[4] = {
+        {0.9f, -0.5f, 1.7f}, {-0.9f, -0.5f, 1.7f}, {0.9f, -0.5f, -1.7f}, {-0.9f, -0.5f, -1.7f}};
     static constexpr float rest_length = 0.6f;
     static constexpr float stiffness = 20.0f;
     static constexpr float damping_relaxation = 2.3f;
@@ -82,9 +83,7 @@ struct Layout {
     static Box dynamic_box(int n) {
         return {{15 + float(n % 10) * 1.1f, 5 + float(n % 7), 15 + float(n / 10) * 1.1f}, {1, 1, 1}};
     }
-    static Vec scene_object(int m) {
-        return {float(((m % 20) - 10) * 30 + 15), 12, float(((m / 20) - 10) * 30 + 15)};
-    }
+    static Vec scene_object(int m) { return {float(((m % 20) - 10) * 30 + 15), 12, float(((m / 20) - 10) * 30 + 15)}; }
 };
 
 // "--scale N" (1 by default); exits with a message on anything else.

@@ -3,9 +3,8 @@
 // objects keep their bounding boxes, triggers are ghost objects whose overlaps
 // are read from the world's own contact manifolds, so a trigger and a sleeping
 // body are never re-tested.
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <memory>
@@ -158,7 +157,8 @@ struct World {
             bool tb = b->getBroadphaseHandle()->m_collisionFilterGroup & kGroupTrigger;
             if (ta == tb) continue;
             bool touching = false;
-            for (int c = 0; c < m->getNumContacts() && !touching; ++c) touching = m->getContactPoint(c).getDistance() <= 0;
+            for (int c = 0; c < m->getNumContacts() && !touching; ++c)
+                touching = m->getContactPoint(c).getDistance() <= 0;
             if (!touching) continue;
             out.emplace_back(ta ? a : b, ta ? b : a);
         }
@@ -200,9 +200,12 @@ int main(int argc, char** argv) {
             // Both lists are sorted: one merge walk gives enters and exits.
             std::size_t i = 0, j = 0;
             while (i < before.size() || j < now.size()) {
-                if (j == now.size() || (i < before.size() && before[i] < now[j])) ++exits, ++i;
-                else if (i == before.size() || now[j] < before[i]) ++enters, ++j;
-                else ++i, ++j;
+                if (j == now.size() || (i < before.size() && before[i] < now[j]))
+                    ++exits, ++i;
+                else if (i == before.size() || now[j] < before[i])
+                    ++enters, ++j;
+                else
+                    ++i, ++j;
             }
             std::swap(before, now);
         }

@@ -142,8 +142,10 @@ void PhysicsModule::Impl::destroy_entity(int slot) {
     auto& e = entities[std::size_t(slot)];
     if (!e) return;
     if (e->object) {
-        if (auto* rb = e->rigid()) world.removeRigidBody(rb);
-        else world.removeCollisionObject(e->object.get());
+        if (auto* rb = e->rigid())
+            world.removeRigidBody(rb);
+        else
+            world.removeCollisionObject(e->object.get());
     }
     for (std::size_t i = 0; i < e->colliders.size(); ++i)
         if (e->collider_refs[i]) e->colliders[i]->entity_ = -1;
@@ -179,9 +181,9 @@ bool PhysicsModule::Impl::build_shape(Entity& e) {
                     log_warning("MeshCollider on \"" + c.object().path() + "\" has a vertex index out of range");
                     return false;
                 }
-            e.mesh = std::make_unique<btTriangleIndexVertexArray>(int(tris), e.mesh_indices.data(), 3 * int(sizeof(int)),
-                                                                  int(mesh->vertices.size()), e.mesh_vertices.data(),
-                                                                  3 * int(sizeof(btScalar)));
+            e.mesh = std::make_unique<btTriangleIndexVertexArray>(int(tris), e.mesh_indices.data(),
+                                                                  3 * int(sizeof(int)), int(mesh->vertices.size()),
+                                                                  e.mesh_vertices.data(), 3 * int(sizeof(btScalar)));
             e.shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true));
             return true;
         }
@@ -308,8 +310,10 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
     e->object->setUserIndex(slot);
     e->object->setUserIndex2(body_group);
     e->object->setUserPointer(nullptr);
-    if (auto* rb = e->rigid()) world.addRigidBody(rb, group, mask);
-    else world.addCollisionObject(e->object.get(), group, mask);
+    if (auto* rb = e->rigid())
+        world.addRigidBody(rb, group, mask);
+    else
+        world.addCollisionObject(e->object.get(), group, mask);
     // Counted as asleep, so the dispatcher never re-tests it against sleeping bodies.
     if (kind == Entity::Kind::Trigger && !body) e->object->setActivationState(ISLAND_SLEEPING);
 
@@ -370,7 +374,8 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
     if (kind_changed) world.removeRigidBody(rb);
 
     const float mass = std::max(b.mass, 1e-4f);
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.is_kinematic) {
         rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setMassProps(0, btVector3(0, 0, 0));
@@ -381,8 +386,10 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
         btVector3 inertia(0, 0, 0);
         auto* shape = rb->getCollisionShape();
         auto* compound = shape->isCompound() ? static_cast<btCompoundShape*>(shape) : nullptr;
-        if (compound && compound->getNumChildShapes() == 0) inertia = btVector3(1, 1, 1) * (mass * 0.4f);
-        else shape->calculateLocalInertia(mass, inertia);
+        if (compound && compound->getNumChildShapes() == 0)
+            inertia = btVector3(1, 1, 1) * (mass * 0.4f);
+        else
+            shape->calculateLocalInertia(mass, inertia);
         rb->setMassProps(mass, inertia);
         rb->forceActivationState(b.can_sleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         rb->setDeactivationTime(0);

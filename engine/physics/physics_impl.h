@@ -3,16 +3,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/physics/bullet_access.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_module.h"
@@ -53,6 +53,11 @@ struct Entity {
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::unique_ptr<TargetMotionState> motion;
     std::unique_ptr<btCollisionObject> object;
+    // Whether any object this entity reports to has a component that could
+    // listen (anything but our own physics components), cached against the
+    // objects' component counts.
+    mutable std::size_t listen_signature = ~std::size_t(0);
+    mutable bool listens = true;
     glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
     glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
 
@@ -68,11 +73,12 @@ struct Entity {
 struct Pair {
     std::uint64_t lo = 0, hi = 0;
     bool trigger = false;
+    // Valid while no collider was removed since the pair was gathered; after
+    // a removal they are looked up again by id (PhysicsModule::Impl::resolve).
     Collider* a = nullptr;
     Collider* b = nullptr;
-    Ref<Collider> a_ref, b_ref;
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};  // towards a
+    glm::vec3 normal{0.0f};             // towards a
     glm::vec3 relative_velocity{0.0f};  // a's minus b's
     bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool same(const Pair& o) const { return lo == o.lo && hi == o.hi; }
@@ -107,6 +113,15 @@ struct PhysicsModule::Impl {
     std::unordered_map<const SceneObject*, int> body_by_anchor;
     std::unordered_map<std::uint64_t, int> slot_by_key;
     std::vector<Pair> pairs;  // as of the last tick, sorted
+    // Colliders removed lately, kept until their pairs have reported the exit.
+    struct Retired {
+        Ref<Collider> ref;
+        std::uint64_t tick;
+    };
+    std::unordered_map<std::uint64_t, Retired> retired;
+    std::uint64_t removals = 0;         // bumped by every collider removal
+    std::uint64_t pairs_epoch = 0;      // `removals` when `pairs` were known valid
+    const TypeInfo* own_types[5] = {};  // our components: never listeners
     std::uint64_t next_id = 1;
     std::uint64_t ticks = 0;
     bool dirty = false;
@@ -130,7 +145,15 @@ struct PhysicsModule::Impl {
     void push();
     void pull();
     void gather(std::vector<Pair>& out) const;
-    void dispatch(const std::vector<Pair>& now);
+    void dispatch(std::vector<Pair> now);
+    Collider* resolve(std::uint64_t id) const;
+    void resolve(Pair& p) const {
+        p.a = resolve(p.lo);
+        p.b = resolve(p.hi);
+    }
+    void deliver(int phase, const Pair& p, bool side_a);
+    bool listener(const Component& c) const;
+    bool listens(const Entity& e) const;
 };
 
 }  // namespace engine::physics

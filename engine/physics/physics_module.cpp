@@ -2,7 +2,6 @@
 #include "engine/physics/physics_module.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -24,8 +23,6 @@ glm::vec3 velocity_at(const Entity& e, const btVector3& point) {
     return to_glm(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
 }
 
-enum class Phase { Enter, Stay, Exit };
-
 }  // namespace
 
 PhysicsModule::PhysicsModule() : impl_(std::make_unique<Impl>()) {}
@@ -36,7 +33,15 @@ PhysicsModule& PhysicsModule::of(Engine& engine) {
     return engine.add_module<PhysicsModule>();
 }
 
-void PhysicsModule::attach(Engine& engine) { impl_->engine = &engine; }
+void PhysicsModule::attach(Engine& engine) {
+    impl_->engine = &engine;
+    auto& reg = ComponentRegistry::instance();
+    impl_->own_types[0] = reg.find(typeid(Rigidbody));
+    impl_->own_types[1] = reg.find(typeid(BoxCollider));
+    impl_->own_types[2] = reg.find(typeid(SphereCollider));
+    impl_->own_types[3] = reg.find(typeid(CapsuleCollider));
+    impl_->own_types[4] = reg.find(typeid(MeshCollider));
+}
 void PhysicsModule::shutdown() { impl_->pairs.clear(); }
 
 glm::vec3 PhysicsModule::gravity() const { return to_glm(impl_->world.getGravity()); }
@@ -57,11 +62,14 @@ int PhysicsModule::bullet_object_count() const { return impl_->world.getNumColli
 void PhysicsModule::add(Collider& c) {
     if (!c.id_) c.id_ = impl_->next_id++;
     impl_->colliders[c.id_] = &c;
+    impl_->retired.erase(c.id_);
     c.registered_ = true;
     impl_->dirty = true;
 }
 void PhysicsModule::remove(Collider& c) {
     impl_->colliders.erase(c.id_);
+    impl_->retired[c.id_] = {Ref<Collider>(&c), impl_->ticks};
+    ++impl_->removals;
     c.registered_ = false;
     impl_->dirty = true;
 }
@@ -97,7 +105,7 @@ void PhysicsModule::physics_tick(float step) {
     m.gather(now);
     m.busy = false;
     ++m.ticks;
-    m.dispatch(now);
+    m.dispatch(std::move(now));
 }
 
 void PhysicsModule::Impl::push() {
@@ -129,10 +137,13 @@ void PhysicsModule::Impl::push() {
                 world.updateSingleAabb(e.object.get());
                 // Bodies resting on it must notice that it moved.
                 for (const Pair& p : pairs) {
-                    if (p.trigger || (p.a != e.colliders.front() && p.b != e.colliders.front())) continue;
-                    Collider* other = p.a == e.colliders.front() ? p.b_ref.get() : p.a_ref.get();
+                    const std::uint64_t id = e.colliders.front()->id();
+                    if (p.trigger || (p.lo != id && p.hi != id)) continue;
+                    Collider* other = resolve(p.lo == id ? p.hi : p.lo);
                     if (!other || other->entity_ < 0) continue;
-                    if (auto* rb = entities[std::size_t(other->entity_)] ? entities[std::size_t(other->entity_)]->rigid() : nullptr)
+                    if (auto* rb = entities[std::size_t(other->entity_)]
+                                       ? entities[std::size_t(other->entity_)]->rigid()
+                                       : nullptr)
                         rb->activate(true);
                 }
                 break;
@@ -186,12 +197,21 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
             auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->body->is_kinematic; };
             if (!moving(ea) && !moving(eb)) continue;
         }
+        // Pairs nobody can hear are not worth keeping.
+        if (!listens(*ea) && !listens(*eb)) continue;
+        // Without compound shapes a manifold is one collider pair.
+        const bool single = !ea->compound && !eb->compound;
+        const std::size_t first = out.size();
         for (int c = 0; c < contacts; ++c) {
             const btManifoldPoint& pt = m->getContactPoint(c);
             if (pt.getDistance() > (trigger ? 0.0f : kTouchGap)) continue;
             Collider* ca = ea->collider_for(pt.m_index0);
             Collider* cb = eb->collider_for(pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
+            bool seen = false;
+            for (std::size_t k = first; k < out.size() && !seen; ++k)
+                seen = (out[k].a == ca && out[k].b == cb) || (out[k].a == cb && out[k].b == ca);
+            if (seen) continue;
             Pair p;
             p.trigger = trigger;
             const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
@@ -209,24 +229,56 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
             p.hi = cb->id();
             p.normal = normal;
             p.relative_velocity = rel;
-            out.push_back(std::move(p));
+            out.push_back(p);
+            if (single) break;
         }
     }
-    std::stable_sort(out.begin(), out.end());
+    std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.same(y); }), out.end());
-    for (auto& p : out) {
-        p.a_ref.reset(p.a);
-        p.b_ref.reset(p.b);
-    }
 }
 
-namespace {
+Collider* PhysicsModule::Impl::resolve(std::uint64_t id) const {
+    if (auto it = colliders.find(id); it != colliders.end()) return it->second;
+    if (auto it = retired.find(id); it != retired.end()) return it->second.ref.get();
+    return nullptr;
+}
 
-void deliver(Engine& engine, Phase phase, const Pair& p, bool side_a) {
-    Collider* own = side_a ? p.a_ref.get() : p.b_ref.get();
-    Collider* other = side_a ? p.b_ref.get() : p.a_ref.get();
+bool PhysicsModule::Impl::listens(const Entity& e) const {
+    std::size_t sig = e.anchor->components().size();
+    const SceneObject* body_object = e.body ? &e.body->object() : nullptr;
+    if (body_object && body_object != e.anchor) sig += body_object->components().size() << 20;
+    for (const Collider* c : e.colliders)
+        if (&c->object() != e.anchor) sig += c->object().components().size() << 8;
+    if (sig == e.listen_signature) return e.listens;
+    e.listen_signature = sig;
+    auto any = [&](const SceneObject& o) {
+        for (auto& comp : o.components())
+            if (!comp->destroyed() && listener(*comp)) return true;
+        return false;
+    };
+    bool found = any(*e.anchor) || (body_object && any(*body_object));
+    for (const Collider* c : e.colliders) found = found || any(c->object());
+    e.listens = found;
+    return found;
+}
+
+bool PhysicsModule::Impl::listener(const Component& c) const {
+    const TypeInfo* t = c.type();
+    if (!t) return true;
+    for (const TypeInfo* own : own_types)
+        if (t == own) return false;
+    return true;
+}
+
+void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
+    Collider* own = side_a ? p.a : p.b;
+    Collider* other = side_a ? p.b : p.a;
     // The other side may be gone by now: nobody to report.
     if (!own || !other || own->destroyed() || other->destroyed()) return;
+    SceneObject* targets[2] = {&own->object(), nullptr};
+    Rigidbody* own_body = own->attached_rigidbody();
+    if (own_body && &own_body->object() != targets[0]) targets[1] = &own_body->object();
+
     Collision c;
     c.other = &other->object();
     c.other_collider = other;
@@ -237,56 +289,81 @@ void deliver(Engine& engine, Phase phase, const Pair& p, bool side_a) {
     c.normal = side_a ? p.normal : -p.normal;
     c.relative_velocity = side_a ? p.relative_velocity : -p.relative_velocity;
 
-    SceneObject* targets[2] = {&own->object(), nullptr};
-    if (Rigidbody* rb = own->attached_rigidbody(); rb && &rb->object() != targets[0]) targets[1] = &rb->object();
     static const char* names[2][3] = {{"on_collision_enter", "on_collision_stay", "on_collision_exit"},
                                       {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"}};
-    const char* what = names[p.trigger ? 1 : 0][int(phase)];
+    const char* what = names[p.trigger ? 1 : 0][phase];
+    const std::uint64_t epoch = removals;
     for (SceneObject* target : targets) {
         if (!target || target->destroyed() || !target->active_in_hierarchy()) continue;
-        // Callbacks may add components: walk a copy, re-checking each.
-        std::vector<Component*> comps;
-        comps.reserve(target->components().size());
-        for (auto& comp : target->components()) comps.push_back(comp.get());
-        Ref<SceneObject> alive(target);
-        for (Component* comp : comps) {
-            if (!alive || comp->destroyed() || !comp->enabled()) continue;
-            if (!c.other_collider || other->destroyed()) return;
-            engine.call(*comp, what, [&] {
+        // Callbacks may add components; those wait for the next report.
+        const std::size_t count = target->components().size();
+        for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
+            Component* comp = target->components()[i].get();
+            if (comp->destroyed() || !comp->enabled() || !listener(*comp)) continue;
+            engine->call(*comp, what, [&] {
                 if (p.trigger) {
-                    if (phase == Phase::Enter) comp->on_trigger_enter(c);
-                    else if (phase == Phase::Stay) comp->on_trigger_stay(c);
-                    else comp->on_trigger_exit(c);
+                    if (phase == 0)
+                        comp->on_trigger_enter(c);
+                    else if (phase == 1)
+                        comp->on_trigger_stay(c);
+                    else
+                        comp->on_trigger_exit(c);
                 } else {
-                    if (phase == Phase::Enter) comp->on_collision_enter(c);
-                    else if (phase == Phase::Stay) comp->on_collision_stay(c);
-                    else comp->on_collision_exit(c);
+                    if (phase == 0)
+                        comp->on_collision_enter(c);
+                    else if (phase == 1)
+                        comp->on_collision_stay(c);
+                    else
+                        comp->on_collision_exit(c);
                 }
             });
+            // Something was removed: our side or theirs may be gone.
+            if (removals != epoch && (resolve(side_a ? p.lo : p.hi) != own || resolve(side_a ? p.hi : p.lo) != other))
+                return;
         }
     }
 }
 
-}  // namespace
-
-void PhysicsModule::Impl::dispatch(const std::vector<Pair>& now) {
-    std::vector<std::pair<Phase, Pair>> events;
+void PhysicsModule::Impl::dispatch(std::vector<Pair> now) {
+    if (removals != pairs_epoch)
+        for (Pair& p : pairs) resolve(p);
+    struct Event {
+        int phase;  // 0 enter, 1 stay, 2 exit
+        Pair pair;
+    };
+    std::vector<Event> events;
     events.reserve(now.size() + pairs.size());
     std::size_t i = 0, j = 0;
     while (i < pairs.size() || j < now.size()) {
-        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) events.emplace_back(Phase::Exit, pairs[i++]);
-        else if (i == pairs.size() || now[j] < pairs[i]) events.emplace_back(Phase::Enter, now[j++]);
+        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j]))
+            events.push_back({2, pairs[i++]});
+        else if (i == pairs.size() || now[j] < pairs[i])
+            events.push_back({0, now[j++]});
         else {
-            events.emplace_back(Phase::Stay, now[j]);
+            events.push_back({1, now[j]});
             ++i, ++j;
         }
     }
-    pairs = now;
-    if (!engine) return;
-    for (auto& [phase, p] : events) {
-        deliver(*engine, phase, p, true);
-        deliver(*engine, phase, p, false);
+    pairs = std::move(now);
+    pairs_epoch = removals;
+    if (engine) {
+        std::uint64_t known = removals;
+        for (auto& ev : events) {
+            if (removals != known) {
+                resolve(ev.pair);
+                known = removals;
+            }
+            deliver(ev.phase, ev.pair, true);
+            if (removals != known) {
+                resolve(ev.pair);
+                known = removals;
+            }
+            deliver(ev.phase, ev.pair, false);
+        }
     }
+    // Exits for colliders removed before this tick have been reported.
+    for (auto it = retired.begin(); it != retired.end();)
+        it = it->second.tick < ticks ? retired.erase(it) : std::next(it);
 }
 
 void PhysicsModule::reset_interpolation() {
@@ -318,8 +395,8 @@ std::vector<Collision> PhysicsModule::contacts(const Rigidbody& body) const {
     if (body.entity_ < 0) return out;
     for (const Pair& p : impl_->pairs) {
         if (p.trigger) continue;
-        Collider* a = p.a_ref.get();
-        Collider* b = p.b_ref.get();
+        Collider* a = impl_->resolve(p.lo);
+        Collider* b = impl_->resolve(p.hi);
         if (!a || !b) continue;
         const bool on_a = a->entity_ == body.entity_ && a->attached_rigidbody() == &body;
         const bool on_b = b->entity_ == body.entity_ && b->attached_rigidbody() == &body;
@@ -358,7 +435,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const int slot = r.m_collisionObject->getUserIndex();
-        if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)]) return m_closestHitFraction;
+        if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)])
+            return m_closestHitFraction;
         const Entity& e = *impl.entities[std::size_t(slot)];
         const int child = (e.compound && r.m_localShapeInfo) ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = e.collider_for(child);

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/collision.h"
 #include "engine/core/module.h"
@@ -60,7 +59,9 @@ public:
     glm::mat4 interpolated_matrix(const SceneObject& object, float alpha) const;
 
     // Solid contacts the body touches right now (triggers excluded), as its
-    // collision callbacks would see them.
+    // collision callbacks would see them. Contacts are tracked only between
+    // objects where some component could hear them (any component but the
+    // physics ones), so a bare crate pile costs nothing.
     std::vector<Collision> contacts(const Rigidbody& body) const;
 
     std::uint64_t ticks() const;

@@ -84,17 +84,23 @@ void Rigidbody::add_force(const glm::vec3& f, ForceMode mode) {
     const btVector3 v = to_bt(f);
     const float m = b->getInvMass() > 0 ? 1.0f / float(b->getInvMass()) : 0.0f;
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(v); break;
-        case ForceMode::Acceleration: b->applyCentralForce(v * m); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(v); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + v * b->getLinearFactor()); break;
+        case ForceMode::Force:
+            b->applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(v * m);
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + v * b->getLinearFactor());
+            break;
     }
     b->activate(true);
 }
 
-void Rigidbody::add_relative_force(const glm::vec3& f, ForceMode mode) {
-    add_force(transform().rotation() * f, mode);
-}
+void Rigidbody::add_relative_force(const glm::vec3& f, ForceMode mode) { add_force(transform().rotation() * f, mode); }
 
 void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world_point, ForceMode mode) {
     auto* b = body_of(*this, bullet());
@@ -103,10 +109,18 @@ void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world
     const float m = b->getInvMass() > 0 ? 1.0f / float(b->getInvMass()) : 0.0f;
     const btVector3 v = to_bt(f);
     switch (mode) {
-        case ForceMode::Force: b->applyForce(v, rel); break;
-        case ForceMode::Acceleration: b->applyForce(v * m, rel); break;
-        case ForceMode::Impulse: b->applyImpulse(v, rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(v * m, rel); break;
+        case ForceMode::Force:
+            b->applyForce(v, rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(v * m, rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(v, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(v * m, rel);
+            break;
     }
     b->activate(true);
 }
@@ -121,10 +135,18 @@ void Rigidbody::add_torque(const glm::vec3& t, ForceMode mode) {
         return inv.determinant() != 0 ? inv.inverse() * x : btVector3(0, 0, 0);
     };
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(v); break;
-        case ForceMode::Acceleration: b->applyTorque(inertia_times(v)); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor()); break;
+        case ForceMode::Force:
+            b->applyTorque(v);
+            break;
+        case ForceMode::Acceleration:
+            b->applyTorque(inertia_times(v));
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor());
+            break;
     }
     b->activate(true);
 }
@@ -153,7 +175,8 @@ void Rigidbody::sleep() {
 
 void Rigidbody::wake_up() {
     if (auto* b = body_of(*this, bullet())) {
-        if (b->getActivationState() == ISLAND_SLEEPING) b->forceActivationState(can_sleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        if (b->getActivationState() == ISLAND_SLEEPING)
+            b->forceActivationState(can_sleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         b->activate(true);
     }
 }

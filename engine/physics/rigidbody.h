@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -45,7 +44,7 @@ enum Constraint : int {
 class Rigidbody : public Component {
 public:
     float mass = 1.0f;
-    float drag = 0.0f;          // linear damping per second
+    float drag = 0.0f;  // linear damping per second
     float angular_drag = 0.05f;
     bool use_gravity = true;
     bool is_kinematic = false;  // moved only by game code, pushes dynamic bodies

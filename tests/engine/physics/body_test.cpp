@@ -141,16 +141,34 @@ TEST_F(Body, KinematicBodyFollowsItsTransformAndPushesOthers) {
     (void)c;
 }
 
+// Keeps an on-ground flag from the body's contacts, as a vehicle would.
+struct GroundSensor : engine::Component {
+    bool on_ground = false;
+    void on_collision_enter(const engine::Collision& c) override { on_ground = on_ground || c.normal.y > 0.7f; }
+    void on_collision_exit(const engine::Collision&) override {
+        on_ground = false;
+        for (auto& c : PhysicsModule::of(engine()).contacts(*get_component<Rigidbody>()))
+            on_ground = on_ground || c.normal.y > 0.7f;
+    }
+};
+
 TEST_F(Body, FallsOntoGroundAndReportsGroundContact) {
     ground();
     auto& o = object("Box", {0, 3, 0});
     auto& rb = dynamic_box(o);
-    tick(100);
+    auto& sensor = o.add_component<GroundSensor>();
+    tick(10);
+    EXPECT_FALSE(sensor.on_ground);
+    tick(90);
+    EXPECT_TRUE(sensor.on_ground);
     EXPECT_NEAR(o.transform().position().y, 0.5f, 0.03f);
     auto contacts = physics.contacts(rb);
     ASSERT_FALSE(contacts.empty());
     EXPECT_EQ(contacts.front().other->name(), "Ground");
     EXPECT_GT(contacts.front().normal.y, 0.9f);  // pointing at us
+    rb.set_velocity({0, 6, 0});
+    tick(5);
+    EXPECT_FALSE(sensor.on_ground);
 }
 
 TEST_F(Body, BodiesComeAndGoAtRunTime) {

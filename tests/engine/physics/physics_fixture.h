@@ -50,8 +50,10 @@ protected:
     }
     SceneObject& object(const std::string& name, glm::vec3 pos, SceneObject* parent = nullptr) {
         auto& o = engine.create_object(name, parent);
-        if (parent) o.transform().set_local_position(pos);
-        else o.transform().set_position(pos);
+        if (parent)
+            o.transform().set_local_position(pos);
+        else
+            o.transform().set_position(pos);
         return o;
     }
     SceneObject& static_box(const std::string& name, glm::vec3 pos, glm::vec3 size) {

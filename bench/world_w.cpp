@@ -1,0 +1,161 @@
+// World W through our engine: scene objects, per-object script components,
+// the physics module's trigger dispatch and the vehicle package's raycast
+// vehicle. Prints the same figures as world_w_plain; `--with-plain` runs that
+// program too (from the same folder) so both are measured side by side.
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+
+#include "bench/world_w_layout.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/rigidbody.h"
+#include "platform/vehicle/raycast_vehicle.h"
+
+namespace {
+
+using namespace world_w;
+using engine::SceneObject;
+using namespace engine::physics;
+
+glm::vec3 v3(Vec v) { return {v.x, v.y, v.z}; }
+
+long g_enters = 0, g_exits = 0;
+
+struct TriggerCounter : engine::Component {
+    void on_trigger_enter(const engine::Collision&) override { ++g_enters; }
+    void on_trigger_exit(const engine::Collision&) override { ++g_exits; }
+};
+
+struct Spinner : engine::Component {
+    void update() override {
+        auto& t = transform();
+        const float step = glm::radians(kSpinDegreesPerSecond * engine().time().delta);
+        t.set_local_rotation(t.local_rotation() * glm::angleAxis(step, glm::vec3(0, 1, 0)));
+    }
+};
+
+struct Blinker : engine::Component {
+    float clock = 0;
+    SceneObject* cube = nullptr;
+    void update() override {
+        clock += engine().time().delta;
+        if (clock >= 1.0f) {
+            clock -= 1.0f;
+            cube->set_active(!cube->active_self());
+        }
+    }
+};
+
+struct BenchVehicle : engine::Component {
+    std::unique_ptr<platform::vehicle::RaycastVehicle> vehicle;
+    void start() override {
+        std::vector<platform::vehicle::WheelSetup> wheels;
+        for (int w = 0; w < 4; ++w) wheels.push_back({v3(Vehicle::wheels[w]), w < 2});
+        platform::vehicle::SuspensionTuning t;
+        t.wheel_radius = Vehicle::wheel_radius;
+        t.rest_length = Vehicle::rest_length;
+        t.stiffness = Vehicle::stiffness;
+        t.damping_relaxation = Vehicle::damping_relaxation;
+        t.damping_compression = Vehicle::damping_compression;
+        t.max_travel_cm = Vehicle::max_travel_cm;
+        t.max_force = Vehicle::max_suspension_force;
+        t.friction_slip = Vehicle::friction_slip;
+        t.roll_influence = Vehicle::roll_influence;
+        vehicle = std::make_unique<platform::vehicle::RaycastVehicle>(PhysicsModule::of(engine()),
+                                                                      *get_component<Rigidbody>(), wheels, t);
+    }
+    void fixed_update() override {
+        const float steer = steering_at_step(int(engine().time().physics_steps));
+        vehicle->set_steering(0, steer);
+        vehicle->set_steering(1, steer);
+        vehicle->set_engine_force(2, Vehicle::engine_force);
+        vehicle->set_engine_force(3, Vehicle::engine_force);
+    }
+};
+
+void box(SceneObject& o, const Box& b, float friction) {
+    o.transform().set_position(v3(b.centre));
+    auto& c = o.add_component<BoxCollider>();
+    c.size = v3(b.size);
+    c.friction = friction;
+    c.bounciness = 0;
+}
+
+Rigidbody& body(SceneObject& o, float mass) {
+    auto& rb = o.add_component<Rigidbody>();
+    rb.mass = mass;
+    rb.drag = 0;
+    rb.angular_drag = 0;
+    return rb;
+}
+
+int run_plain(const char* self, int scale) {
+    auto plain = std::filesystem::path(self).parent_path() / "world_w_plain";
+    std::string cmd = "'" + plain.string() + "' --scale " + std::to_string(scale);
+    return std::system(cmd.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool with_plain = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--with-plain")
+            with_plain = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    Layout layout{parse_scale(int(rest.size()), rest.data())};
+    if (with_plain && run_plain(argv[0], layout.scale) != 0) return 1;
+    engine::set_log_echo(false);
+
+    engine::Engine e;
+    auto& physics = e.add_module<PhysicsModule>();
+    physics.set_gravity({0, kGravity, 0});
+
+    // Same creation order as the plain build, so Bullet sees the same world.
+    box(e.create_object("Ground"), layout.ground(), kStaticFriction);
+    for (int n = 0; n < kDynamicBoxes; ++n) {
+        auto& o = e.create_object("Box " + std::to_string(n));
+        box(o, Layout::dynamic_box(n), kDynamicFriction);
+        body(o, 1);
+    }
+    auto& car = e.create_object("Vehicle");
+    box(car, {Vehicle::start, Vehicle::chassis_size}, kDynamicFriction);
+    body(car, Vehicle::mass).can_sleep = false;
+    car.add_component<BenchVehicle>();
+    for (int k = 0; k < layout.trigger_count(); ++k) {
+        auto& o = e.create_object("Trigger " + std::to_string(k));
+        box(o, layout.trigger(k), kStaticFriction);
+        o.get_component<BoxCollider>()->is_trigger = true;
+        o.add_component<TriggerCounter>();
+    }
+    for (int i = 0; i < layout.building_count(); ++i)
+        box(e.create_object("Building " + std::to_string(i)), layout.building(i), kStaticFriction);
+    for (int m = 0; m < kSceneObjects; ++m) {
+        auto& o = e.create_object("Marker " + std::to_string(m));
+        o.transform().set_position(v3(Layout::scene_object(m)));
+        auto& cube = e.create_object("Cube", &o);
+        if (m < kRotatingObjects) {
+            o.add_component<Spinner>();
+        } else {
+            o.add_component<Blinker>().cube = &cube;
+        }
+    }
+    physics.ensure_built();
+
+    auto t0 = Clock::now();
+    for (int f = 1; f <= kFrames; ++f) e.frame(kFrameDelta);
+    const double loop_ms = ms_since(t0);
+
+    const glm::vec3 p = car.transform().position();
+    Report{"engine", layout.scale, loop_ms, long(e.time().physics_steps), g_enters, g_exits, {p.x, p.y, p.z}}.print();
+    return 0;
+}
