@@ -1,6 +1,5 @@
 #include "app/bots.h"
 
-#include <functional>
 #include <map>
 
 namespace app {
@@ -12,6 +11,11 @@ std::map<std::string, std::function<std::unique_ptr<Bot>()>>& bot_table() {
 }
 
 }  // namespace
+
+bool register_bot(const std::string& name, std::function<std::unique_ptr<Bot>()> make) {
+    bot_table()[name] = std::move(make);
+    return true;
+}
 
 std::unique_ptr<Bot> make_bot(const std::string& name) {
     auto& t = bot_table();

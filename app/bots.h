@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,5 +19,7 @@ public:
 
 // Known bots by name; null when none has that name.
 std::unique_ptr<Bot> make_bot(const std::string& name);
+// Bots register themselves from their own source file.
+bool register_bot(const std::string& name, std::function<std::unique_ptr<Bot>()> make);
 
 }  // namespace app
