@@ -188,7 +188,7 @@ void UiModule::cancel_all_presses() {
     auto owners = std::move(owners_);
     owners_.clear();
     for (auto& [id, o] : owners)
-        if (!o.token.expired()) o.handler->pointer_cancel();
+        if (!o.token.expired()) engine_->call(*o.component, "pointer cancel", [&] { o.handler->pointer_cancel(); });
 }
 
 bool UiModule::route_pointers() {
@@ -212,27 +212,31 @@ bool UiModule::route_pointers() {
     };
 
     // Presses whose control went away, or whose pointer vanished (left the window).
+    std::vector<Owner> gone;
     for (auto it = owners_.begin(); it != owners_.end();) {
         auto& o = it->second;
         bool alive = !o.token.expired();
         bool usable = alive && o.object->active_in_hierarchy() && o.component->is_active_and_enabled();
-        const input::Pointer* p = in->pointer(it->first);
-        if (!usable || !p) {
-            if (alive) o.handler->pointer_cancel();
+        if (!usable || !in->pointer(it->first)) {
+            if (alive) gone.push_back(o);
             it = owners_.erase(it);
             delivered = true;
         } else {
             ++it;
         }
     }
+    for (auto& o : gone)
+        if (!o.token.expired()) engine_->call(*o.component, "pointer cancel", [&] { o.handler->pointer_cancel(); });
 
     // Copy: handlers may run game code that feeds more input.
     std::vector<input::Pointer> pointers = in->pointers();
     for (auto& p : pointers) {
         if (p.pressed_this_frame) {
             if (auto old = owners_.find(p.id); old != owners_.end()) {
-                if (!old->second.token.expired()) old->second.handler->pointer_cancel();
+                Owner prev = old->second;
                 owners_.erase(old);
+                if (!prev.token.expired())
+                    engine_->call(*prev.component, "pointer cancel", [&] { prev.handler->pointer_cancel(); });
             }
             if (SceneObject* hit = hit_test(p.position))
                 if (auto h = find_handler(hit)) {
