@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,7 @@ PrefsStore::PrefsStore() = default;
 PrefsStore::PrefsStore(const fs::path& data_dir) { open(data_dir); }
 
 PrefsStore::~PrefsStore() {
+    finish_pending_write();
     if (is_persistent() && has_uncommitted_changes()) {
         busy_timeout_ms_ = kPatientTimeoutMs;
         commit();
@@ -136,6 +138,7 @@ fs::path PrefsStore::default_data_dir() {
 fs::path PrefsStore::db_path() const { return data_dir_.empty() ? fs::path() : data_dir_ / kDbName; }
 
 bool PrefsStore::open(const fs::path& data_dir) {
+    finish_pending_write();
     disconnect();
     data_dir_ = data_dir;
     if (data_dir_.empty()) return true;
@@ -148,12 +151,13 @@ bool PrefsStore::open(const fs::path& data_dir) {
 }
 
 void PrefsStore::set_busy_timeout_ms(int ms) {
+    finish_pending_write();
     busy_timeout_ms_ = std::max(0, ms);
     if (db_) sqlite3_busy_timeout(db_, busy_timeout_ms_);
 }
 
 void PrefsStore::shutdown() {
-    set_busy_timeout_ms(kPatientTimeoutMs);
+    set_busy_timeout_ms(kPatientTimeoutMs);  // collects a write in flight first
     commit();
 }
 
@@ -482,28 +486,65 @@ bool PrefsStore::load_rows(bool retry) {
     return true;
 }
 
-bool PrefsStore::write_changes() {
+PrefsStore::Batch PrefsStore::take_batch() {
+    Batch b;
+    b.clear_all = std::exchange(clear_all_, false);
+    b.rows.reserve(dirty_.size());
+    for (const auto& key : dirty_) {
+        auto v = values_.find(key);
+        b.rows.emplace_back(key, v == values_.end() ? std::nullopt : std::optional<Value>(v->second));
+    }
+    dirty_.clear();
+    return b;
+}
+
+void PrefsStore::settle(const Batch& b, int rc) {
+    if (rc == SQLITE_OK) {
+        if (logged_faults_) {
+            logged_faults_ = 0;
+            log_info("saved state: " + db_path().string() + " is written again");
+        }
+        return;
+    }
+    // The memory holds these keys' current values (or their absence); they
+    // go out with the next attempt, together with anything changed since.
+    for (const auto& row : b.rows) mark_dirty(row.first);
+    if (b.clear_all) clear_all_ = true;
+    // A database that went bad under us is set aside at the next connect;
+    // the values in memory then fill the new one.
+    if (is_corruption(rc)) disconnect();
+}
+
+void PrefsStore::finish_pending_write() {
+    if (!pending_.valid()) return;
+    int rc = pending_.get();
+    settle(pending_batch_, rc);
+    pending_batch_ = {};
+}
+
+void PrefsStore::wait_for_writes() { finish_pending_write(); }
+
+int PrefsStore::write_batch(const Batch& b) {
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && clear_all_) rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && !dirty_.empty()) {
+    if (rc == SQLITE_OK && b.clear_all) rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !b.rows.empty()) {
         Stmt upsert, remove;
         rc = sqlite3_prepare_v2(db_,
                                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                 -1, &upsert.s, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove.s, nullptr);
-        for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-            const std::string& key = *it;
-            auto v = values_.find(key);
-            sqlite3_stmt* s = v == values_.end() ? remove.s : upsert.s;
+        for (auto it = b.rows.begin(); rc == SQLITE_OK && it != b.rows.end(); ++it) {
+            const auto& [key, value] = *it;
+            sqlite3_stmt* s = value ? upsert.s : remove.s;
             sqlite3_reset(s);
             sqlite3_clear_bindings(s);
             rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (rc == SQLITE_OK && v != values_.end()) {
-                if (const auto* n = std::get_if<std::int32_t>(&v->second))
+            if (rc == SQLITE_OK && value) {
+                if (const auto* n = std::get_if<std::int32_t>(&*value)) {
                     rc = sqlite3_bind_int(s, 2, *n);
-                else {
-                    const auto& str = std::get<std::string>(v->second);
+                } else {
+                    const auto& str = std::get<std::string>(*value);
                     rc = sqlite3_bind_text(s, 2, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
                 }
             }
@@ -518,31 +559,51 @@ bool PrefsStore::write_changes() {
         int failed = rc;
         report_fault(failed, "cannot save to");
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        // A database that went bad under us is set aside at the next connect;
-        // the values in memory then fill the new one.
-        if (is_corruption(failed)) disconnect();
-        return false;
+        return failed;
     }
-    return true;
+    return SQLITE_OK;
 }
 
-bool PrefsStore::commit() {
-    if (!has_uncommitted_changes() && (db_ || !is_persistent())) return true;
+// Shared first steps of both commit paths; false when there is nothing to
+// write now (or the database cannot be reached), with `result` the answer.
+bool PrefsStore::prepare_write(bool& result) {
+    result = true;
+    if (!has_uncommitted_changes() && (db_ || !is_persistent())) return false;
     if (!is_persistent()) {
         dirty_.clear();
         clear_all_ = false;
-        return true;
+        return false;
     }
-    if (!db_ && !connect()) return false;
-    if (!has_uncommitted_changes()) return true;
-    if (!write_changes()) return false;
-    dirty_.clear();
-    clear_all_ = false;
-    if (logged_faults_) {
-        logged_faults_ = 0;
-        log_info("saved state: " + db_path().string() + " is written again");
+    if (!db_ && !connect()) {
+        result = false;
+        return false;
     }
-    return true;
+    return has_uncommitted_changes();
+}
+
+bool PrefsStore::commit() {
+    finish_pending_write();
+    bool result = true;
+    if (!prepare_write(result)) return result;
+    Batch b = take_batch();
+    int rc = write_batch(b);
+    settle(b, rc);
+    return rc == SQLITE_OK;
+}
+
+void PrefsStore::end_frame() {
+    if (pending_.valid()) {
+        // Still syncing the previous frame's changes: these wait a frame.
+        if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        finish_pending_write();
+    }
+    bool result = true;
+    if (!prepare_write(result)) return;
+    // The transaction and its fsyncs run off the main thread, so a frame
+    // that changed a setting does not stall; the connection is only used
+    // there until the write is collected.
+    pending_batch_ = take_batch();
+    pending_ = std::async(std::launch::async, [this] { return write_batch(pending_batch_); });
 }
 
 }  // namespace engine

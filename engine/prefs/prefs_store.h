@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,16 +94,21 @@ public:
     void delete_all();
 
     // Writes everything changed since the last successful commit in one
-    // transaction. True when the database holds the current values (or the
-    // store is memory-only); false when a fault kept them in memory only.
+    // transaction and waits for it. True when the database holds the current
+    // values (or the store is memory-only); false when a fault kept them in
+    // memory only.
     bool commit();
-    bool has_uncommitted_changes() const { return clear_all_ || !dirty_.empty(); }
+    bool has_uncommitted_changes() const { return clear_all_ || !dirty_.empty() || pending_.valid(); }
+    // Waits for the write that end_frame() started, if any.
+    void wait_for_writes();
 
     // How long a commit waits for another process's lock. The frame loop
     // keeps it short; quit and the command line wait longer.
     void set_busy_timeout_ms(int ms);
 
-    void end_frame() override { commit(); }
+    // Starts the transaction of this frame's changes on a worker thread (one
+    // at a time: changes made meanwhile go with the next frame's).
+    void end_frame() override;
     void shutdown() override;
 
 private:
@@ -113,7 +120,15 @@ private:
     bool load_rows(bool retry);
     bool set_aside(const std::string& reason);
     bool create_fresh();
-    bool write_changes();
+    struct Batch {
+        std::vector<std::pair<std::string, std::optional<Value>>> rows;  // nullopt: delete
+        bool clear_all = false;
+    };
+    Batch take_batch();
+    int write_batch(const Batch& b);  // SQLite result code; may run on the worker
+    void settle(const Batch& b, int rc);
+    bool prepare_write(bool& result);
+    void finish_pending_write();
     void report_fault(int sqlite_code, const std::string& what);
     void mark_dirty(std::string_view key);
 
@@ -124,6 +139,9 @@ private:
     KeySet dirty_;          // keys whose stored row must be written or deleted
     bool clear_all_ = false;  // every stored row must go first
     unsigned logged_faults_ = 0;  // one bit per Fault kind reported since the last good commit
+    // A write started by end_frame(); while valid, only the worker touches db_.
+    std::future<int> pending_;
+    Batch pending_batch_;
 };
 
 // The running engine's saved state. Throws MissingReference when there is no

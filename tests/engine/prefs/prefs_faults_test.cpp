@@ -172,6 +172,25 @@ TEST_F(PrefsFaults, DatabaseLockedByAnotherProcess) {
     expect_recovered(s);
 }
 
+TEST_F(PrefsFaults, FramesGoOnWhileLockedAndCatchUpAfterwards) {
+    PrefsStore s(dir.path());
+    LockHolder lock(dir / "prefs.db");
+    ASSERT_TRUE(lock.locked());
+    s.set_int("during", 2);
+    s.set_string("name", "during");
+    for (int frame = 0; frame < 30; ++frame) {
+        s.end_frame();
+        s.wait_for_writes();
+    }
+    EXPECT_TRUE(s.has_uncommitted_changes());
+    EXPECT_EQ(count_log_lines_containing("is locked by another process"), 1);
+    lock.release();
+    s.end_frame();
+    s.wait_for_writes();
+    EXPECT_FALSE(s.has_uncommitted_changes());
+    expect_everything_on_disk();
+}
+
 TEST_F(PrefsFaults, LockedAtStartTheStoredValuesArriveLaterAndNewWritesWin) {
     LockHolder lock(dir / "prefs.db");
     ASSERT_TRUE(lock.locked());

@@ -325,7 +325,31 @@ TEST_F(PrefsStoreTest, EngineCommitsAtTheEndOfEachFrame) {
     engine::prefs().set_int("level", 3);
     EXPECT_EQ(PrefsStore(dir.path()).get_int("level"), 0) << "not before the frame ends";
     e.frame(1.0 / 60);
+    p.wait_for_writes();
     EXPECT_EQ(PrefsStore(dir.path()).get_int("level"), 3);
+    EXPECT_FALSE(p.has_uncommitted_changes());
+}
+
+// Changes made while the previous frame's write is still syncing go out with
+// a later frame; none is dropped, and the last value wins.
+TEST_F(PrefsStoreTest, FramesThatOverlapTheirWritesLoseNothing) {
+    PrefsStore s(dir.path());
+    for (int frame = 1; frame <= 50; ++frame) {
+        s.set_int("frame", frame);
+        s.set_int("k" + std::to_string(frame % 5), frame);
+        if (frame == 20) s.delete_key("k0");
+        if (frame == 30) s.delete_all();
+        s.end_frame();
+    }
+    s.wait_for_writes();
+    while (s.has_uncommitted_changes()) {
+        s.end_frame();
+        s.wait_for_writes();
+    }
+    PrefsStore reader(dir.path());
+    EXPECT_EQ(reader.get_int("frame"), 50);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(reader.get_int("k" + std::to_string(k)), 50 - (50 - k) % 5);
+    EXPECT_EQ(reader.size(), 6u);
 }
 
 TEST_F(PrefsStoreTest, MemoryOnlyModuleForTestsAndMissingModuleIsReported) {
