@@ -65,10 +65,14 @@ bool parse_value(const OptionInfo& info, bool from_env, std::string_view value, 
     switch (info.kind) {
         case Kind::Platform: {
             std::string v = lower(value);
-            if (v == "android") o.platform = Platform::Android;
-            else if (v == "ios") o.platform = Platform::Ios;
-            else if (v == "desktop") o.platform = Platform::Desktop;
-            else return bad();
+            if (v == "android")
+                o.platform = Platform::Android;
+            else if (v == "ios")
+                o.platform = Platform::Ios;
+            else if (v == "desktop")
+                o.platform = Platform::Desktop;
+            else
+                return bad();
             return true;
         }
         case Kind::Offline: {
@@ -81,9 +85,12 @@ bool parse_value(const OptionInfo& info, bool from_env, std::string_view value, 
                 return true;
             }
             std::string v = lower(value);
-            if (v == "1" || v == "true" || v == "yes" || v == "on") o.offline = true;
-            else if (v == "0" || v == "false" || v == "no" || v == "off") o.offline = false;
-            else return bad();
+            if (v == "1" || v == "true" || v == "yes" || v == "on")
+                o.offline = true;
+            else if (v == "0" || v == "false" || v == "no" || v == "off")
+                o.offline = false;
+            else
+                return bad();
             return true;
         }
         case Kind::MemoryMb: {
@@ -94,9 +101,12 @@ bool parse_value(const OptionInfo& info, bool from_env, std::string_view value, 
         }
         case Kind::StoreApp: {
             std::string v = lower(value);
-            if (v == "present") o.store_app_present = true;
-            else if (v == "absent") o.store_app_present = false;
-            else return bad();
+            if (v == "present")
+                o.store_app_present = true;
+            else if (v == "absent")
+                o.store_app_present = false;
+            else
+                return bad();
             return true;
         }
         case Kind::Screen: {
@@ -127,9 +137,12 @@ std::string printable(std::string_view s) {
 
 const char* platform_name(Platform p) {
     switch (p) {
-        case Platform::Desktop: return "desktop";
-        case Platform::Android: return "android";
-        case Platform::Ios: return "ios";
+        case Platform::Desktop:
+            return "desktop";
+        case Platform::Android:
+            return "android";
+        case Platform::Ios:
+            return "ios";
     }
     return "desktop";
 }
@@ -222,7 +235,8 @@ bool DeviceServices::is_allowed_link(std::string_view url) {
 
 bool DeviceServices::open_link(std::string_view url) {
     if (!is_allowed_link(url)) {
-        log_warning("device: refused to open link \"" + printable(url) + "\": only https: and mailto: links are opened");
+        log_warning("device: refused to open link \"" + printable(url) +
+                    "\": only https: and mailto: links are opened");
         return false;
     }
     std::string u(url);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,8 +10,6 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/module.h"

@@ -16,10 +16,18 @@ std::string escaped(std::string_view s) {
     for (char c : s) {
         auto u = static_cast<unsigned char>(c);
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (u < 0x20 || u == 0x7f) {
                     out += "\\x";
@@ -80,7 +88,7 @@ int prefs_command(const std::vector<std::string>& args, const std::filesystem::p
         const char* name;
         std::size_t operands;
     };
-    static constexpr Shape shapes[] = {{"dump", 0}, {"get", 1},    {"set", 2},
+    static constexpr Shape shapes[] = {{"dump", 0},       {"get", 1},    {"set", 2},
                                        {"set-string", 2}, {"delete", 1}, {"reset", 0}};
     const Shape* shape = nullptr;
     for (const auto& s : shapes)

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +40,8 @@ std::string sqlite_message(sqlite3* db, int rc, int sys = 0) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (sys == 0 && db) sys = sqlite3_system_errno(db);
     int primary = rc & 0xff;
-    if (sys != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) msg += std::string(", ") + std::strerror(sys);
+    if (sys != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+        msg += std::string(", ") + std::strerror(sys);
     return msg;
 }
 
@@ -248,7 +249,9 @@ void PrefsStore::report_fault(int rc, const std::string& what) {
         kind = Fault::Full;
         why = "the disk is full";
     } else if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-               primary == SQLITE_AUTH || (primary == SQLITE_IOERR && (sys == EROFS || sys == EACCES || sys == EPERM || sys == EISDIR || sys == EBADF))) {
+               primary == SQLITE_AUTH ||
+               (primary == SQLITE_IOERR &&
+                (sys == EROFS || sys == EACCES || sys == EPERM || sys == EISDIR || sys == EBADF))) {
         kind = Fault::ReadOnly;
         why = "the data directory or the database is not writable";
     } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
@@ -309,7 +312,8 @@ bool PrefsStore::create_fresh() {
     // never seen half-created (empty) after a crash.
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::swap(db, db_);  // report with this connection's error text
@@ -358,10 +362,12 @@ bool PrefsStore::connect(bool retry) {
             } else {
                 int err = 0;
                 fs::path t = move_aside(journal, timestamp(), err);
-                if (!t.empty()) log_warning("saved state: " + journal.string() + " had no database; set aside as " + t.string());
+                if (!t.empty())
+                    log_warning("saved state: " + journal.string() + " had no database; set aside as " + t.string());
             }
         }
         if (!create_fresh()) return false;
+        log_info("saved state: no save at " + path.string() + " yet; starting with an empty store");
     } else if (!fs::is_regular_file(st) || fs::file_size(path, ec) == 0) {
         if (!set_aside(fs::is_regular_file(st) ? "is an empty file" : "is not a regular file")) return false;
         if (!create_fresh()) return false;
@@ -408,7 +414,8 @@ bool PrefsStore::connect(bool retry) {
                 sqlite3_finalize(has_table.s);
                 has_table.s = nullptr;
                 rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
-                if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             }
         }
     }

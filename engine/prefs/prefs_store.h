@@ -136,8 +136,8 @@ private:
     sqlite3* db_ = nullptr;
     int busy_timeout_ms_ = 0;
     std::unordered_map<std::string, Value, PrefsKeyHash, std::equal_to<>> values_;
-    KeySet dirty_;          // keys whose stored row must be written or deleted
-    bool clear_all_ = false;  // every stored row must go first
+    KeySet dirty_;                // keys whose stored row must be written or deleted
+    bool clear_all_ = false;      // every stored row must go first
     unsigned logged_faults_ = 0;  // one bit per Fault kind reported since the last good commit
     // A write started by end_frame(); while valid, only the worker touches db_.
     std::future<int> pending_;

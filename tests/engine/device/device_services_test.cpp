@@ -44,10 +44,14 @@ TEST(DeviceOptions, CommandLineTable) {
         {"--screen", "1920X1080", nullptr},
         {"--screen", "640", "--screen: \"640\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
         {"--screen", "640x", "--screen: \"640x\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
-        {"--screen", "0x480", "--screen: \"0x480\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
-        {"--screen", "640x-480", "--screen: \"640x-480\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
-        {"--screen", "99999x480", "--screen: \"99999x480\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
-        {"--screen", "640x480x2", "--screen: \"640x480x2\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
+        {"--screen", "0x480",
+         "--screen: \"0x480\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
+        {"--screen", "640x-480",
+         "--screen: \"640x-480\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
+        {"--screen", "99999x480",
+         "--screen: \"99999x480\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
+        {"--screen", "640x480x2",
+         "--screen: \"640x480x2\" is not WIDTHxHEIGHT with sides from 1 to 16384, for example 1280x720"},
         {"--frobnicate", "1", "unknown device option \"--frobnicate\""},
     };
     for (const auto& c : cases) {
@@ -87,8 +91,10 @@ TEST(DeviceOptions, ParsedValuesAndWhichOptionsTakeAValue) {
 }
 
 TEST(DeviceOptions, EnvironmentIsReadAndTheCommandLineWins) {
-    std::map<std::string, std::string> env = {{"VELMORA_PLATFORM", "android"}, {"VELMORA_OFFLINE", "1"},
-                                              {"VELMORA_MEMORY_MB", "512"},    {"VELMORA_STORE_APP", "absent"},
+    std::map<std::string, std::string> env = {{"VELMORA_PLATFORM", "android"},
+                                              {"VELMORA_OFFLINE", "1"},
+                                              {"VELMORA_MEMORY_MB", "512"},
+                                              {"VELMORA_STORE_APP", "absent"},
                                               {"VELMORA_SCREEN", "800x600"}};
     auto get = [&](const char* name) -> const char* {
         auto it = env.find(name);
@@ -108,7 +114,8 @@ TEST(DeviceOptions, EnvironmentIsReadAndTheCommandLineWins) {
     EXPECT_EQ(d.width(), 800);
     EXPECT_EQ(d.height(), 600);
 
-    for (auto [value, offline] : {std::pair{"0", false}, {"false", false}, {"no", false}, {"TRUE", true}, {"yes", true}}) {
+    for (auto [value, offline] :
+         {std::pair{"0", false}, {"false", false}, {"no", false}, {"TRUE", true}, {"yes", true}}) {
         env = {{"VELMORA_OFFLINE", value}};
         DeviceOverrides p;
         ASSERT_TRUE(engine::read_device_environment(p, error, get)) << value;

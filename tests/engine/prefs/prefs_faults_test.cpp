@@ -84,7 +84,8 @@ TEST_F(PrefsFaults, ReadOnlyDataDirectory) {
     } else {
         std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read);
         std::filesystem::permissions(journal, std::filesystem::perms::owner_read);
-        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir.path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
     expect_fault_held(s, "is not writable");
     if (!root) {
@@ -98,7 +99,8 @@ TEST_F(PrefsFaults, ReadOnlyDataDirectory) {
         std::filesystem::remove_all(journal);
     } else {
         std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-        std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(dir / "prefs.db",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         std::filesystem::permissions(journal, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     expect_recovered(s);

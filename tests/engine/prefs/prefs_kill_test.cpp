@@ -23,11 +23,14 @@ constexpr int kRounds = 220;
 constexpr int kSlots = 7;
 
 // Long enough to span several pages, so one commit is many separate writes.
-std::string text_for(int counter) { return std::string(counter % 7 * 3000, char('a' + counter % 26)) + std::to_string(counter); }
+std::string text_for(int counter) {
+    return std::string(counter % 7 * 3000, char('a' + counter % 26)) + std::to_string(counter);
+}
 
 // The child: commits counter, counter % kSlots and a text of varying length
-// together, forever, reporting each counter whose commit returned.
-[[noreturn]] void writer(const std::filesystem::path& dir, int report_fd) {
+// together, forever, reporting each counter whose commit returned. It commits
+// either directly or the way the frame loop does (worker thread).
+[[noreturn]] void writer(const std::filesystem::path& dir, int report_fd, bool like_frames) {
     engine::set_log_echo(false);
     PrefsStore s(dir);
     int c = s.get_int("counter");
@@ -36,7 +39,15 @@ std::string text_for(int counter) { return std::string(counter % 7 * 3000, char(
         s.set_int("counter", c);
         s.set_int("slot" + std::to_string(c % kSlots), c);
         s.set_string("text", text_for(c));
-        if (s.commit()) (void)!::write(report_fd, &c, sizeof c);
+        bool ok = false;
+        if (like_frames) {
+            s.end_frame();
+            s.wait_for_writes();
+            ok = !s.has_uncommitted_changes();
+        } else {
+            ok = s.commit();
+        }
+        if (ok) (void)!::write(report_fd, &c, sizeof c);
     }
 }
 
@@ -58,7 +69,7 @@ TEST(PrefsKill, CommittedWritesSurviveSigkillAtRandomMoments) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            writer(dir.path(), fds[1]);
+            writer(dir.path(), fds[1], round % 2 == 1);
         }
         ::close(fds[1]);
         // Most kills come after some commits whatever the machine's speed;
@@ -92,7 +103,8 @@ TEST(PrefsKill, CommittedWritesSurviveSigkillAtRandomMoments) {
                 }
             }
         }
-        ASSERT_TRUE(engine::log_texts().empty()) << "round " << round << ": " << engine::log_texts().front();
+        for (const auto& line : engine::log_lines())
+            ASSERT_EQ(line.level, engine::LogLevel::Info) << "round " << round << ": " << line.text;
         last_seen = counter;
     }
     EXPECT_TRUE(prefs_test::files_starting_with(dir.path(), "prefs.db.corrupt-").empty());

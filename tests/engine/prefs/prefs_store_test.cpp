@@ -165,7 +165,10 @@ TEST_F(PrefsStoreTest, DataDirectoryIsCreatedAndDefaultFollowsXdg) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(PrefsStore::default_data_dir(), std::filesystem::path("/home/p/.local/share/velmora"));
     if (old_xdg) ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-    if (old_home) ::setenv("HOME", saved_home.c_str(), 1); else ::unsetenv("HOME");
+    if (old_home)
+        ::setenv("HOME", saved_home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 // ---- damaged databases ------------------------------------------------------
@@ -190,7 +193,7 @@ std::string garbage(std::size_t n) {
 struct Damage {
     const char* name;
     std::string (*make)(const std::filesystem::path& dir);  // returns the damaged bytes it wrote
-    const char* reason;                                    // part of the log line
+    const char* reason;                                     // part of the log line
 };
 
 const Damage kDamages[] = {
@@ -231,7 +234,8 @@ TEST_P(DamagedDatabase, IsSetAsideAndTheStoreStartsClean) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(prefs_test::read_file(aside[0]), bytes) << "the evidence is kept byte for byte";
     EXPECT_EQ(prefs_test::count_log_lines_containing(db().string() + " " + d.reason), 1)
-        << "log lines were:\n" << testing::PrintToString(engine::log_texts());
+        << "log lines were:\n"
+        << testing::PrintToString(engine::log_texts());
     EXPECT_EQ(prefs_test::count_log_lines_containing("set aside as " + aside[0].string()), 1);
 
     s.set_int("after", 1);
@@ -292,8 +296,7 @@ TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreSkippedNotFatal) {
     }
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db().c_str(), &raw), SQLITE_OK);
-    sqlite3_exec(raw,
-                 "INSERT INTO prefs VALUES('real', 1.5), ('huge', 5000000000), ('blob', x'00'), ('null', NULL)",
+    sqlite3_exec(raw, "INSERT INTO prefs VALUES('real', 1.5), ('huge', 5000000000), ('blob', x'00'), ('null', NULL)",
                  nullptr, nullptr, nullptr);
     sqlite3_close(raw);
     engine::clear_log();
