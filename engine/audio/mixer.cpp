@@ -87,7 +87,7 @@ bool Mixer::valid_name(std::string_view name) {
 
 std::shared_ptr<const AudioClip> Mixer::load(std::string_view name, std::string& error) {
     if (!valid_name(name)) {
-        error = "is not a valid clip name";
+        error = "not a valid clip name";
         return nullptr;
     }
     auto path = find_file(sounds_dir_, name);
@@ -125,7 +125,7 @@ std::shared_ptr<const AudioClip> Mixer::clip(std::string_view name) {
     auto c = load(name, error);
     if (!c) {
         failed_.emplace(name);
-        log_warning("Audio clip \"" + std::string(name) + "\" " + error);
+        log_warning("Audio clip \"" + std::string(name) + "\": " + error);
         return nullptr;
     }
     clips_.emplace(std::string(name), c);

@@ -230,9 +230,9 @@ TEST_F(AudioWorld, MissingOrBrokenClipsPlayNothingAndWarnOnce) {
         const char* clip;
         const char* warning;
     } cases[] = {
-        {"Nope", "Audio clip \"Nope\" not found"},
+        {"Nope", "Audio clip \"Nope\": not found"},
         {"Cut", "Cut.wav: truncated 'data' chunk"},
-        {"../sounds/Hum", "is not a valid clip name"},
+        {"../sounds/Hum", ": not a valid clip name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);

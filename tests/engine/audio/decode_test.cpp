@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -203,4 +204,38 @@ TEST(OggDecode, DecodesAVorbisTone) {
     AudioClip c;
     EXPECT_FALSE(decode_ogg(garbage, c, error));
     EXPECT_FALSE(decode_ogg(mono16(100), c, error)) << "a WAV is not an Ogg stream";
+
+    // Random damage anywhere in the stream: refused or decoded, never a crash
+    // (the sanitizer build checks the memory side).
+    for (int round = 0; round < 300; ++round) {
+        auto bad = bytes;
+        for (int k = 0; k < 4; ++k) bad[rng() % bad.size()] = std::uint8_t(rng());
+        AudioClip d;
+        if (decode_ogg(bad, d, error)) {
+            EXPECT_GT(d.frames(), 0u);
+        }
+    }
+}
+
+TEST(OggDecode, RefusesACommentHeaderWhoseCountsDoNotFit) {
+    auto bytes = read_file(std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/engine/audio/data/tone_440hz.ogg");
+    const std::uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(tag), std::end(tag));
+    ASSERT_NE(at, bytes.end());
+    const std::size_t vendor_at = std::size_t(at - bytes.begin()) + 7;
+    const std::uint32_t vendor = bytes[vendor_at] | (bytes[vendor_at + 1] << 8);
+    const struct {
+        const char* what;
+        std::size_t offset;
+    } cases[] = {{"vendor length", vendor_at}, {"comment count", vendor_at + 4 + vendor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bad = bytes;
+        bad[c.offset] = bad[c.offset + 1] = bad[c.offset + 2] = 0xFF;
+        bad[c.offset + 3] = 0x7F;
+        AudioClip clip;
+        std::string error;
+        EXPECT_FALSE(decode_ogg(bad, clip, error));
+        EXPECT_EQ(error, "corrupt Vorbis comment header");
+    }
 }

@@ -238,13 +238,13 @@ TEST_F(MixerFiles, BadNamesAndBadFilesAreLoggedOnceAndGiveNoClip) {
         const char* name;
         const char* logged;
     } cases[] = {
-        {"Missing", "Audio clip \"Missing\" not found in"},
+        {"Missing", "Audio clip \"Missing\": not found in"},
         {"Broken", "Broken.wav: not a RIFF/WAVE file"},
         {"Fake", "Fake.ogg: not a valid Ogg Vorbis stream"},
-        {"../outside", "Audio clip \"../outside\" is not a valid clip name"},
-        {"ui/../../outside", "is not a valid clip name"},
-        {"/etc/passwd", "is not a valid clip name"},
-        {"", "is not a valid clip name"},
+        {"../outside", "Audio clip \"../outside\": not a valid clip name"},
+        {"ui/../../outside", ": not a valid clip name"},
+        {"/etc/passwd", ": not a valid clip name"},
+        {"", ": not a valid clip name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
