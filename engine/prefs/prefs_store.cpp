@@ -526,6 +526,10 @@ void PrefsStore::finish_pending_write() {
     if (!pending_.valid()) return;
     int rc = pending_.get();
     settle(pending_batch_, rc);
+    // A fault rarely clears within a frame; retrying at frame rate would only
+    // spin up a failing transaction sixty times a second.
+    next_frame_write_ = rc == SQLITE_OK ? std::chrono::steady_clock::time_point{}
+                                        : std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     pending_batch_ = {};
 }
 
@@ -604,8 +608,13 @@ void PrefsStore::end_frame() {
         if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         finish_pending_write();
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_frame_write_) return;
     bool result = true;
-    if (!prepare_write(result)) return;
+    if (!prepare_write(result)) {
+        if (!result) next_frame_write_ = now + std::chrono::milliseconds(250);  // database out of reach
+        return;
+    }
     // The transaction and its fsyncs run off the main thread, so a frame
     // that changed a setting does not stall; the connection is only used
     // there until the write is collected.

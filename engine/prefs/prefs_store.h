@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -142,6 +143,7 @@ private:
     // A write started by end_frame(); while valid, only the worker touches db_.
     std::future<int> pending_;
     Batch pending_batch_;
+    std::chrono::steady_clock::time_point next_frame_write_{};  // back-off after a failed frame write
 };
 
 // The running engine's saved state. Throws MissingReference when there is no

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "tests/engine/prefs/prefs_test_util.h"
@@ -187,8 +190,13 @@ TEST_F(PrefsFaults, FramesGoOnWhileLockedAndCatchUpAfterwards) {
     EXPECT_TRUE(s.has_uncommitted_changes());
     EXPECT_EQ(count_log_lines_containing("is locked by another process"), 1);
     lock.release();
-    s.end_frame();
-    s.wait_for_writes();
+    // Frame retries back off a little after a fault; well within a second.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (s.has_uncommitted_changes() && std::chrono::steady_clock::now() < give_up) {
+        s.end_frame();
+        s.wait_for_writes();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_FALSE(s.has_uncommitted_changes());
     expect_everything_on_disk();
 }
