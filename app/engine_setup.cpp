@@ -54,9 +54,17 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
     auto e = std::make_unique<engine::Engine>(cfg);
     auto& prefs = e->add_module<engine::PrefsStore>();
     prefs.open(data_dir);
-    e->add_module<engine::DeviceServices>(device);
-    e->add_module<engine::input::InputModule>();
-    e->add_module<engine::ui::UiModule>();
+    auto& dev = e->add_module<engine::DeviceServices>(device);
+    auto& input = e->add_module<engine::input::InputModule>();
+    auto& ui = e->add_module<engine::ui::UiModule>();
+    // The UI lays out for the screen the device reports, and tilt reads the
+    // device's accelerometer when it reports one.
+    ui.set_screen_size_source([&dev] { return glm::vec2(float(dev.width()), float(dev.height())); });
+    input.set_accelerometer_source([&dev]() -> std::optional<glm::vec3> {
+        const glm::vec3 a = dev.acceleration();
+        if (a == glm::vec3(0.0f)) return std::nullopt;
+        return a;
+    });
     e->add_module<engine::physics::PhysicsModule>();
     e->add_module<engine::audio::AudioModule>(headless);
     e->add_module<platform::analytics::AnalyticsModule>(analytics);

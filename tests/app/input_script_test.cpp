@@ -24,7 +24,7 @@ at 7.0 quit
     EXPECT_EQ((*cmds)[0].target, "Canvas/Pause Button");
     EXPECT_EQ((*cmds)[1].key, 119);
     EXPECT_EQ((*cmds)[1].line, 2);
-    EXPECT_EQ((*cmds)[4].value, 1.5f);
+    EXPECT_EQ((*cmds)[3].value, 1.5f);  // the slider, once sorted by time
     EXPECT_EQ(cmds->back().kind, app::ScriptCommand::Kind::Quit);
 }
 
