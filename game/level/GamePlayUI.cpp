@@ -158,7 +158,8 @@ void GamePlayUI::rewardOutcomeStep() {
 
 void GamePlayUI::countdownStep() {
     if (timerBool) timer -= engine().time().delta;
-    const int n = static_cast<int>(timer);  // truncates toward zero
+    // Truncates toward zero; a value no int can hold (a broken scene) shows as 0.
+    const int n = std::isfinite(timer) && std::fabs(timer) < 1e9f ? static_cast<int>(timer) : 0;
     minutes = n / 60;
     seconds = n % 60;
     if (auto* shown = TimeShow.get()) level_services::set_text(*shown, two_digits(minutes) + ":" + two_digits(seconds));

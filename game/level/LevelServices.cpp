@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/device/device_services.h"
 #include "engine/ui/text.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace game::level_services {
 
@@ -90,15 +91,16 @@ void start_small_inverted_spinner() {
     }
 }
 
+void toggle_vehicle_controls(engine::SceneObject& vehicle) {
+    if (auto* v = vehicle.get_component<platform::vehicle::VehicleController>()) v->toggle_on_screen_controls();
+}
+
+void refresh_vehicle_scheme(engine::SceneObject& vehicle) {
+    if (auto* v = vehicle.get_component<platform::vehicle::VehicleController>()) v->refresh_control_scheme();
+}
+
 void set_text(engine::SceneObject& o, const std::string& text) {
     if (auto* t = o.get_component<engine::ui::Text>()) t->set_text(text);
 }
-
-}  // namespace game::level_services
-
-namespace game::level_services {
-
-void toggle_vehicle_controls(engine::SceneObject&) {}
-void refresh_vehicle_scheme(engine::SceneObject&) {}
 
 }  // namespace game::level_services
