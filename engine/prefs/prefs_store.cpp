@@ -119,7 +119,7 @@ PrefsStore::PrefsStore(const fs::path& data_dir) { open(data_dir); }
 PrefsStore::~PrefsStore() {
     finish_pending_write();
     if (is_persistent() && has_uncommitted_changes()) {
-        busy_timeout_ms_ = kPatientTimeoutMs;
+        set_busy_timeout_ms(kPatientTimeoutMs);
         commit();
     }
     disconnect();
@@ -371,6 +371,17 @@ bool PrefsStore::connect(bool retry) {
     } else if (!fs::is_regular_file(st) || fs::file_size(path, ec) == 0) {
         if (!set_aside(fs::is_regular_file(st) ? "is an empty file" : "is not a regular file")) return false;
         if (!create_fresh()) return false;
+    } else if (int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd < 0) {
+        int err = errno;
+        if (err != EACCES && err != EPERM) {
+            report_fault(SQLITE_CANTOPEN, "cannot open");
+            return false;
+        }
+        // A save the game may not read is as good as none: keep it, start afresh.
+        if (!set_aside(std::string("cannot be read (") + std::strerror(err) + ")")) return false;
+        if (!create_fresh()) return false;
+    } else {
+        ::close(fd);
     }
 
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);

@@ -76,36 +76,42 @@ TEST_F(PrefsFaults, DiskFull) {
 }
 
 TEST_F(PrefsFaults, ReadOnlyDataDirectory) {
+    namespace fs = std::filesystem;
+    EXPECT_EXIT(
+        {
+            bool ok = prefs_test::become_unprivileged(dir.path());
+            if (ok) {
+                PrefsStore s(dir.path());
+                const auto journal = dir / "prefs.db-journal";
+                fs::permissions(dir / "prefs.db", fs::perms::owner_read);
+                fs::permissions(journal, fs::perms::owner_read);
+                fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+                expect_fault_held(s, "is not writable");
+                {
+                    // Another start of the game can still read what was committed.
+                    PrefsStore reader(dir.path());
+                    EXPECT_EQ(reader.get_int("committed"), 1);
+                    EXPECT_EQ(reader.get_string("name"), "before");
+                }
+                fs::permissions(dir.path(), fs::perms::owner_all);
+                fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::owner_write);
+                fs::permissions(journal, fs::perms::owner_read | fs::perms::owner_write);
+                expect_recovered(s);
+            }
+            ::_exit(ok && !::testing::Test::HasFailure() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PrefsFaults, JournalPathBlocked) {
     PrefsStore s(dir.path());
+    // Something in the journal's place: no transaction can start.
     const auto journal = dir / "prefs.db-journal";
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        // Permissions do not stop root; a directory where the journal must go does.
-        std::filesystem::remove(journal);
-        std::filesystem::create_directory(journal);
-        prefs_test::write_file(journal / "keep", "x");
-    } else {
-        std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read);
-        std::filesystem::permissions(journal, std::filesystem::perms::owner_read);
-        std::filesystem::permissions(dir.path(),
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    }
+    std::filesystem::remove(journal);
+    std::filesystem::create_directory(journal);
+    prefs_test::write_file(journal / "keep", "x");
     expect_fault_held(s, "is not writable");
-    if (!root) {
-        // Another start of the game can still read what was committed. (The
-        // directory in the journal's place also blocks reading, so not as root.)
-        PrefsStore reader(dir.path());
-        EXPECT_EQ(reader.get_int("committed"), 1);
-        EXPECT_EQ(reader.get_string("name"), "before");
-    }
-    if (root) {
-        std::filesystem::remove_all(journal);
-    } else {
-        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-        std::filesystem::permissions(dir / "prefs.db",
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        std::filesystem::permissions(journal, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    }
+    std::filesystem::remove_all(journal);
     expect_recovered(s);
 }
 

@@ -246,6 +246,32 @@ TEST_P(DamagedDatabase, IsSetAsideAndTheStoreStartsClean) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabase, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PrefsStoreTest, UnreadableDatabaseIsSetAside) {
+    {
+        PrefsStore s(dir.path());
+        s.set_int("x", 1);
+        ASSERT_TRUE(s.commit());
+    }
+    EXPECT_EXIT(
+        {
+            bool ok = prefs_test::become_unprivileged(dir.path());
+            if (ok) {
+                std::filesystem::permissions(db(), std::filesystem::perms::none);
+                engine::clear_log();
+                PrefsStore s;
+                EXPECT_TRUE(s.open(dir.path()));
+                EXPECT_EQ(s.size(), 0u);
+                EXPECT_EQ(prefs_test::files_starting_with(dir.path(), "prefs.db.corrupt-").size(), 1u);
+                EXPECT_EQ(prefs_test::count_log_lines_containing(db().string() + " cannot be read (Permission denied)"),
+                          1);
+                s.set_int("y", 2);
+                EXPECT_TRUE(s.commit());
+            }
+            ::_exit(ok && !::testing::Test::HasFailure() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PrefsStoreTest, SettingAsideNeverOverwritesEarlierEvidence) {
     std::vector<std::string> versions = {"first damage", "second damage", "third damage"};
     for (const auto& v : versions) {

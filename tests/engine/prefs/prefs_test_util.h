@@ -1,4 +1,5 @@
 #pragma once
+#include <grp.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -35,6 +36,18 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Permission bits do not stop root, and CI runs as root. Tests of them run in
+// a child process (a death test) that calls this first: as root it hands
+// `dir` to "nobody" and becomes that user.
+inline bool become_unprivileged(const std::filesystem::path& dir) {
+    if (::geteuid() != 0) return true;
+    constexpr uid_t kNobody = 65534;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (::lchown(e.path().c_str(), kNobody, kNobody) != 0) return false;
+    return ::lchown(dir.c_str(), kNobody, kNobody) == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
+           ::setuid(kNobody) == 0;
+}
 
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
