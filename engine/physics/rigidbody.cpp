@@ -24,7 +24,11 @@ void Rigidbody::on_disable() {
     if (auto* m = engine().module<PhysicsModule>()) m->remove(*this);
 }
 
-PhysicsModule* Rigidbody::module() const { return engine().module<PhysicsModule>(); }
+PhysicsModule* Rigidbody::module() const {
+    // Modules live as long as their engine, which outlives its components.
+    if (!module_) module_ = engine().module<PhysicsModule>();
+    return module_;
+}
 
 void* Rigidbody::bullet() const {
     PhysicsModule* m = module();

@@ -96,6 +96,8 @@ private:
         bool valid = false;
     };
     PhysicsModule* module() const;
+    // The engine's physics module, looked up once: velocity reads happen every frame.
+    mutable PhysicsModule* module_ = nullptr;
     void* bullet() const;  // btRigidBody*, null until built
     std::uint64_t id_ = 0;
     std::uint32_t revision_ = 0;
