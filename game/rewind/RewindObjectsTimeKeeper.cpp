@@ -72,7 +72,7 @@ void RewindObjectsTimeKeeper::endPlayback() {
 
 void RewindObjectsTimeKeeper::record() {
     positionVal.push_back(transform().local_position());
-    rotationVal.push_back(transform().local_euler_angles());
+    rotationVal.push_back(transform().local_rotation());
     velocityVal.push_back(rb ? rb->velocity() : glm::vec3(0.0f));
     if (indexVal < listLimit) ++indexVal;
     if (indexVal >= listLimit) {
@@ -87,13 +87,14 @@ void RewindObjectsTimeKeeper::place() {
     const std::size_t shortest = std::min({positionVal.size(), rotationVal.size(), velocityVal.size()});
     // Too short a record has no frame to fall back on when the slider points past it.
     if (shortest < std::size_t(kShortRecordBack)) return;
-    auto at = [this](const RingDeque<glm::vec3>& list) -> const glm::vec3& {
+    // Past the end of a list, the frame 35 before its newest stands in.
+    auto index_in = [this](std::size_t size) {
         const auto i = std::size_t(indexVal);
-        return list[i < list.size() ? i : list.size() - std::size_t(kShortRecordBack)];
+        return i < size ? i : size - std::size_t(kShortRecordBack);
     };
-    transform().set_local_position(at(positionVal));
-    transform().set_local_euler_angles(at(rotationVal));
-    if (rb) rb->set_velocity(at(velocityVal));
+    transform().set_local_position(positionVal[index_in(positionVal.size())]);
+    transform().set_local_euler_angles(rotationVal[index_in(rotationVal.size())]);
+    if (rb) rb->set_velocity(velocityVal[index_in(velocityVal.size())]);
     // A jump back in time: the renderer must not blend from the old pose.
     engine().reset_interpolation();
 }

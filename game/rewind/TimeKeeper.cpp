@@ -1,5 +1,6 @@
 #include "game/rewind/TimeKeeper.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
@@ -28,7 +29,7 @@ void TimeKeeper::update() {
     if (rb) rb->constraints = 0;
     if (!isRewinding) {
         positionVal.push_back(transform().position());
-        rotationVal.push_back(transform().euler_angles());
+        rotationVal.push_back(transform().rotation());
         velocityVal.push_back(rb ? rb->velocity() : glm::vec3(0.0f));
         if (indexVal < listLimit) ++indexVal;
     }

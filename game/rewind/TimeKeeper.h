@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
+#include "game/rewind/EulerRecord.h"
 #include "game/rewind/RingDeque.h"
 
 namespace engine::physics {
@@ -24,7 +25,7 @@ public:
     TimeKeeper();
 
     RingDeque<glm::vec3> positionVal;  // world positions, oldest first
-    RingDeque<glm::vec3> rotationVal;  // world Euler angles in degrees
+    EulerRecord rotationVal;           // world Euler angles in degrees
     RingDeque<glm::vec3> velocityVal;  // linear velocities of rb
     int indexVal = 0;
     bool isRewinding = false;

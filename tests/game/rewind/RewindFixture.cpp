@@ -109,7 +109,10 @@ void RewindFixture::load(const std::vector<Mover>& movers, float crash_volume_z)
     if (!errors.empty()) throw std::runtime_error("rewind test level did not load");
     // Start everything with no time passing, then set the movers going.
     frames(1, 0);
-    for (auto& m : movers) body(m.name).set_velocity({0, 0, m.speed});
+    for (auto& m : movers) {
+        body(m.name).set_velocity({0, 0, m.speed});
+        body(m.name).set_angular_velocity({0, m.spin, 0});
+    }
 }
 
 void RewindFixture::frames(int n, double dt) {
@@ -174,6 +177,12 @@ glm::vec3 RewindFixture::expected_frame(const game::RewindObjectsTimeKeeper& k, 
     const auto n = k.positionVal.size();
     const auto i = std::size_t(index);
     return k.positionVal[i < n ? i : n - 35];
+}
+
+glm::vec3 RewindFixture::expected_angles(const game::RewindObjectsTimeKeeper& k, int index) {
+    const auto n = k.rotationVal.size();
+    const auto i = std::size_t(index);
+    return k.rotationVal[i < n ? i : n - 35];
 }
 
 }  // namespace rewind_test

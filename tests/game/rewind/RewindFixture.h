@@ -25,6 +25,7 @@ struct Mover {
     float speed = 5;
     bool keeper = true;
     std::string tag = "Player";
+    float spin = 0;  // turn rate about up, radians per second
 };
 
 // A small level built on the real level UI prefab: the controller on
@@ -59,6 +60,7 @@ protected:
 
     // The frame a keeper should show for an index, by the record rules.
     static glm::vec3 expected_frame(const game::RewindObjectsTimeKeeper& k, int index);
+    static glm::vec3 expected_angles(const game::RewindObjectsTimeKeeper& k, int index);
 
 private:
     std::filesystem::path content_;

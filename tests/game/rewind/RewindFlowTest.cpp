@@ -53,7 +53,9 @@ protected:
 // never fills the shared clock), re-arming 1 s later and "reverse comp" 4 s
 // after the end.
 TEST_F(RewindFlow, OneKeeperCrashesIntoAVolumeAndResumesWhenTheSliderRunsOut) {
-    load({{"Car", 0, 5}}, 40);
+    Mover car_spec{"Car", 0, 5};
+    car_spec.spin = 0.4f;
+    load({car_spec}, 40);
     auto& car = keeper("Car");
     int frame = 0;
     while (!OnTenter1::rewindBool && frame < 600) frames(1), ++frame;
@@ -83,6 +85,9 @@ TEST_F(RewindFlow, OneKeeperCrashesIntoAVolumeAndResumesWhenTheSliderRunsOut) {
         ASSERT_FLOAT_EQ(slider().value, expected_slider) << "frame " << n;
         ASSERT_EQ(car.indexVal, int(expected_slider));
         ASSERT_EQ(object("Car").transform().local_position(), expected_frame(car, car.indexVal)) << "frame " << n;
+        const glm::vec3 angles = object("Car").transform().local_euler_angles();
+        const glm::vec3 want = expected_angles(car, car.indexVal);
+        ASSERT_NEAR(std::remainder(angles.y - want.y, 360.0f), 0, 1e-3) << "frame " << n;
         ASSERT_FLOAT_EQ(time_scale(), 1);
     }
     EXPECT_EQ(n, 56) << "the slider drops from 298 to 18 in 56 frames";
