@@ -1,0 +1,45 @@
+#include "game/shell/GameConfig.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace game::config {
+namespace {
+
+const nlohmann::json& load(const std::filesystem::path& content) {
+    static std::mutex m;
+    static std::map<std::filesystem::path, nlohmann::json> cache;
+    std::lock_guard lock(m);
+    auto it = cache.find(content);
+    if (it != cache.end()) return it->second;
+    nlohmann::json j = nlohmann::json::object();
+    std::ifstream in(content / "config.json");
+    if (in) {
+        try {
+            j = nlohmann::json::parse(in);
+        } catch (const std::exception& e) {
+            engine::log_warning(std::string("config.json: ") + e.what());
+            j = nlohmann::json::object();
+        }
+    }
+    return cache.emplace(content, std::move(j)).first->second;
+}
+
+}  // namespace
+
+std::string link(std::string_view key) {
+    auto* e = engine::Engine::current_or_null();
+    const auto& j = load(e ? e->content_dir() : std::filesystem::path("content"));
+    auto links = j.find("links");
+    if (links == j.end() || !links->is_object()) return {};
+    auto it = links->find(std::string(key));
+    return (it != links->end() && it->is_string()) ? it->get<std::string>() : std::string();
+}
+
+}  // namespace game::config

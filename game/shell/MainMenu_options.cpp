@@ -1,0 +1,157 @@
+// The options screen and the outside links of the menu.
+#include "engine/audio/audio_module.h"
+#include "engine/core/log.h"
+#include "engine/device/device_services.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/shell/GameConfig.h"
+#include "game/shell/MainMenu.h"
+
+namespace game {
+namespace {
+
+void show(const MainMenu::ObjectRef& o, bool on) {
+    if (o) o->set_active(on);
+}
+
+std::string url_encode(std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += char(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+void open(std::string_view key) {
+    const std::string url = config::link(key);
+    if (url.empty()) {
+        engine::log_warning("no link configured for \"" + std::string(key) + "\"");
+        return;
+    }
+    engine::device().open_link(url);
+}
+
+}  // namespace
+
+void MainMenu::options() {
+    show(Options, true);
+    show(Mmenu, false);
+    if (SenitivityCounter >= 1 && SenitivityCounter <= 5) show_sensitivity_step(SenitivityCounter);
+    auto& prefs = engine::prefs();
+    if (prefs.get_int("S") == 1) size_schemes(0);
+    else if (prefs.get_int("T") == 1) size_schemes(1);
+    else if (prefs.get_int("B") == 1) size_schemes(2);
+}
+
+void MainMenu::OptionBack() {
+    show(Options, false);
+    show(Mmenu, true);
+}
+
+void MainMenu::size_schemes(int scheme) {
+    // The chosen one is enlarged; tilt's enlarged image is a little shorter.
+    const glm::vec2 small(5, 20);
+    const glm::vec2 big[3] = {{15, 40}, {15, 35}, {15, 40}};
+    engine::Ref<engine::ui::RectTransform>* rects[3] = {&steering, &tilt, &buttons};
+    for (int i = 0; i < 3; ++i)
+        if (*rects[i]) (*rects[i])->size_delta = (i == scheme) ? big[i] : small;
+}
+
+void MainMenu::Steering() {
+    size_schemes(0);
+    auto& p = engine::prefs();
+    p.set_int("S", 1);
+    p.set_int("T", 0);
+    p.set_int("B", 0);
+}
+
+void MainMenu::Tilt() {
+    size_schemes(1);
+    auto& p = engine::prefs();
+    p.set_int("S", 0);
+    p.set_int("T", 1);
+    p.set_int("B", 0);
+}
+
+void MainMenu::Buttons() {
+    size_schemes(2);
+    auto& p = engine::prefs();
+    p.set_int("S", 0);
+    p.set_int("T", 0);
+    p.set_int("B", 1);
+}
+
+void MainMenu::show_sensitivity_step(int step) {
+    const ObjectRef* blue[5] = {&Blue1, &Blue2, &Blue3, &Blue4, &Blue5};
+    const ObjectRef* dark[5] = {&Dark1, &Dark2, &Dark3, &Dark4, &Dark5};
+    for (int k = 1; k <= 5; ++k) {
+        show(*blue[k - 1], k == step);
+        show(*dark[k - 1], k == step);
+    }
+}
+
+void MainMenu::Sensitivity() {
+    SenitivityCounter += 1;
+    if (SenitivityCounter > 5) SenitivityCounter = 1;
+    if (SenitivityCounter >= 1 && SenitivityCounter <= 5) {
+        show_sensitivity_step(SenitivityCounter);
+        engine::prefs().set_int("SC", SenitivityCounter);
+    }
+}
+
+void MainMenu::vibration() {
+    if (isvib) {
+        isvib = false;
+        show(vibOn, false);
+        show(vibOff, true);
+        engine::prefs().set_int("vib", 0);
+    } else {
+        isvib = true;
+        show(vibOn, true);
+        show(vibOff, false);
+        engine::prefs().set_int("vib", 1);
+    }
+}
+
+void MainMenu::Volume() {
+    auto* audio = engine::audio::audio();
+    if (isVol) {
+        isVol = false;
+        show(volon, false);
+        show(voloff, true);
+        engine::prefs().set_int("vol", 0);
+        if (audio) audio->set_paused(true);
+    } else {
+        isVol = true;
+        show(volon, true);
+        show(voloff, false);
+        engine::prefs().set_int("vol", 1);
+        if (audio) audio->set_paused(false);
+    }
+}
+
+void MainMenu::Manual_Gears() { engine::prefs().set_int("allowgears", 1); }
+void MainMenu::Auto_Gears() { engine::prefs().set_int("allowgears", 0); }
+
+void MainMenu::ShareB() { engine::device().share("Velmora\n" + config::link("share_game")); }
+void MainMenu::MoreB() { open("more_games"); }
+void MainMenu::Face() { open("facebook"); }
+void MainMenu::Insta() { open("instagram"); }
+void MainMenu::Twitter() { open("twitter"); }
+void MainMenu::Privacypolicy() { open("privacy_policy"); }
+
+void MainMenu::Gmail() {
+    const std::string to = config::link("feedback_mail");
+    if (to.empty()) {
+        engine::log_warning("no feedback address configured");
+        return;
+    }
+    engine::device().open_link("mailto:" + to + "?subject=Email&body=" + url_encode(config::link("feedback_body")));
+}
+
+}  // namespace game
