@@ -152,6 +152,11 @@ void AdsOverlay::build(engine::SceneObject& parent, const AdDrawItem& item) {
             false;
         label(engine_, root, "InstallText", {size.x * 0.35f, size.y * 0.62f}, {size.x * 0.3f, 80}, "Play now", 34,
               rgba(ad.background), TextAlignment::MiddleCenter);
+        // Promotions are marked as ads, as store rules ask.
+        float badge_x = item.kind == AdKind::RewardedVideo ? size.x - 200 : 20;
+        panel(engine_, root, "Badge", {badge_x, 24}, {50, 40}, accent).raycast_target = false;
+        label(engine_, root, "BadgeText", {badge_x, 24}, {50, 40}, "Ad", 24, rgba(ad.background),
+              TextAlignment::MiddleCenter);
         if (item.kind == AdKind::RewardedVideo) {
             label(engine_, root, "Countdown", {20, 20}, {360, 50}, countdown_text(item), 30, fg);
             auto& bar = panel(engine_, root, "Progress", {0, size.y - 12}, {size.x, 12}, accent);
