@@ -72,12 +72,12 @@ int saved(PrefsStore& store, std::ostream& err) {
 }  // namespace
 
 const char* prefs_usage() {
-    return "usage: velmora [--data-dir DIR] prefs dump\n"
-           "       velmora [--data-dir DIR] prefs get KEY\n"
-           "       velmora [--data-dir DIR] prefs set KEY INTEGER\n"
-           "       velmora [--data-dir DIR] prefs set-string KEY TEXT\n"
-           "       velmora [--data-dir DIR] prefs delete KEY\n"
-           "       velmora [--data-dir DIR] prefs reset\n";
+    return "usage: velmora prefs dump [--data-dir DIR]\n"
+           "       velmora prefs get KEY [--data-dir DIR]\n"
+           "       velmora prefs set KEY INTEGER [--data-dir DIR]\n"
+           "       velmora prefs set-string KEY TEXT [--data-dir DIR]\n"
+           "       velmora prefs delete KEY [--data-dir DIR]\n"
+           "       velmora prefs reset [--data-dir DIR]\n";
 }
 
 int prefs_command(const std::vector<std::string>& args, const std::filesystem::path& data_dir, std::ostream& out,
