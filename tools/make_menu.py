@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""Generates the splash and menu scenes: content/scenes/Splash.json and Menu.json.
+
+Layout is in the canvas's 1280 x 720 reference units (origin bottom-left).
+The lock overlays follow the progress rule: clearing the level at build
+index b writes key b-1, which hides lockArray[b-1]; so element e covers the
+button of build index e+2. The first level of each mode is open once its
+mode is; element 0 locks Challenge (key "6"), element 28 Rescue (key "14").
+Element 27 is never uncovered by progress, so the last Rescue level shares
+element 26 with the one before it.
+
+    python3 tools/make_menu.py
+"""
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+BOLD = "DejaVuSans-Bold"
+REG = "DejaVuSans"
+
+ORANGE = [1.0, 0.58, 0.16, 1]
+BLUE = [0.16, 0.52, 0.90, 1]
+GREEN = [0.20, 0.70, 0.38, 1]
+RED = [0.88, 0.26, 0.24, 1]
+PANEL = [1, 1, 1, 0.92]
+DARK = [0.06, 0.10, 0.18, 0.78]
+WHITE = [1, 1, 1, 1]
+INK = [0.12, 0.16, 0.26, 1]
+
+CAREER = [("lev1", "Level1"), ("lev2", "Level9"), ("lev2B", "Level9B"), ("lev2C", "Level9C"), ("lev3", "Level2"),
+          ("lev3B", "Level2B"), ("lev4", "Level3"), ("lev5", "Level4"), ("lev6", "Level14"), ("lev7", "Level15")]
+CHALLENGE = [("Clev%d" % i, n) for i, n in
+             enumerate(["Level5", "Level10", "Level6", "Level11", "Level7", "Level12", "Level8", "Level13"], 1)]
+RESCUE = [("Newlevel%d" % i, "Newlevel%d" % i) for i in range(1, 11)]
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
+    f = {"anchor_min": [0, 0] if stretch else list(anchor), "anchor_max": [1, 1] if stretch else list(anchor),
+         "pivot": list(pivot), "anchored_position": list(pos), "size_delta": [0, 0] if stretch else list(size)}
+    return {"type": "RectTransform", "fields": f}
+
+
+def image(color=WHITE, sprite=None, raycast=True):
+    f = {"color": color, "raycast_target": raycast}
+    if sprite:
+        f["sprite"] = sprite
+    return {"type": "Image", "fields": f}
+
+
+def text(t, size=28, color=WHITE, font=BOLD, align=4):
+    return {"type": "Text", "fields": {"text": t, "font": font, "font_size": size, "color": color,
+                                        "alignment": align, "raycast_target": False}}
+
+
+def binding(method, target="Canvas", component="MainMenu"):
+    return {"target": target, "component": component, "method": method}
+
+
+def button(name, pos, size, label=None, method=None, color=ORANGE, sprite="button_rounded", anchor=(0.5, 0.5),
+           children=None, icon=None, label_size=30, bindings=None, active=True):
+    comps = [rect(pos, size, anchor), image(color, sprite)]
+    binds = bindings if bindings is not None else ([binding(method)] if method else [])
+    comps.append({"type": "Button", "fields": {"onClick": binds, "pressed_color": [0.75, 0.75, 0.75, 1]}})
+    kids = []
+    if icon:
+        s = min(size) * 0.62
+        kids.append({"name": "Icon", "components": [rect((0, 0 if not label else 10), (s, s)),
+                                                     image(WHITE, icon, raycast=False)]})
+    if label:
+        kids.append({"name": "Label", "components": [rect((0, -size[1] * 0.28 if icon else 0), (size[0], size[1] * 0.5)),
+                                                      text(label, label_size)]})
+    o = {"name": name, "components": comps, "children": kids + (children or [])}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def panel(name, pos, size, color=PANEL, sprite="panel", children=None, active=True, stretch=False, raycast=True):
+    o = {"name": name, "components": [rect(pos, size, stretch=stretch), image(color, sprite, raycast)],
+         "children": children or []}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, t, pos, size, font_size=28, color=WHITE, font=BOLD, align=4):
+    return {"name": name, "components": [rect(pos, size), text(t, font_size, color, font, align)]}
+
+
+def lock_overlay(name, size, method=None):
+    binds = [binding(method)] if method else []
+    o = {"name": name, "components": [rect((0, 0), size), image([0.05, 0.07, 0.12, 0.72], "button_rounded")],
+         "children": [{"name": "Lock", "components": [rect((0, 0), (min(size) * 0.5, min(size) * 0.5)),
+                                                      image(WHITE, "icon_lock", raycast=False)]}]}
+    if method:
+        o["components"].append({"type": "Button", "fields": {"onClick": binds}})
+    return o
+
+
+def hint(name, pos):
+    return {"name": name, "active": False, "components": [rect(pos, (90, 90)), image(WHITE, "hand_pointer", False),
+                                                          {"type": "Animator", "fields": {"states": [{
+                                                              "name": "Pulse", "clip": {"duration": 0.8, "loop": True, "tracks": [
+                                                                  {"path": "", "property": "scale",
+                                                                   "keys": [[0, [1, 1, 1]], [0.4, [1.18, 1.18, 1]], [0.8, [1, 1, 1]]]}]}}]}}]}
+
+
+def level_grid(panel_name, title, levels, first_index, lock_for, columns):
+    """Level buttons in a grid; lock overlays come after every button so they
+    are drawn, and take presses, on top of them."""
+    kids = [label("Heading", title, (0, 250), (800, 60), 44)]
+    locks = {}
+    w, h, gap = 150, 120, 26
+    for k, (handler, scene) in enumerate(levels):
+        r, c = divmod(k, columns)
+        x = (c - (columns - 1) / 2) * (w + gap)
+        y = 80 - r * (h + gap + 10)
+        b = button("Level%dButton" % (k + 1), (x, y), (w, h), str(k + 1), handler,
+                   color=[ORANGE, BLUE, GREEN][["normal", "challenge", "HeliRescue"].index(panel_name)],
+                   label_size=48)
+        b["children"].append(label("Scene", scene, (0, -h / 2 - 16), (w + 20, 24), 15, INK, REG))
+        kids.append(b)
+        element = lock_for(first_index + k)
+        if element is not None:
+            locks.setdefault(element, []).append((x, y))
+    for element, spots in locks.items():
+        # One element may cover several buttons: a container holding an overlay per button.
+        container = {"name": "Lock%d" % element, "components": [rect(stretch=True)], "children": []}
+        for n, (x, y) in enumerate(spots):
+            o = lock_overlay("Overlay%d" % n, (w, h))
+            o["components"][0] = rect((x, y), (w, h))
+            container["children"].append(o)
+        kids.append(container)
+    return {"name": panel_name, "active": False, "components": [rect(stretch=True)], "children": kids}
+
+
+def menu():
+    def lock_for(build_index):
+        if build_index in (2, 12, 20):
+            return None  # the first level of each mode opens with its mode
+        if build_index == 29:
+            return 26  # element 27 is never uncovered: share 26 with the level before
+        return build_index - 2
+
+    career = level_grid("normal", "CAREER", CAREER, 2, lock_for, 5)
+    challenge = level_grid("challenge", "CHALLENGE", CHALLENGE, 12, lock_for, 4)
+    rescue = level_grid("HeliRescue", "RESCUE", RESCUE, 20, lock_for, 5)
+
+    links = [("OptionsButton", "icon_settings", "options"), ("ShareButton", "icon_share", "ShareB"),
+             ("MoreButton", "icon_star", "MoreB"), ("FacebookButton", "icon_globe", "Face"),
+             ("InstaButton", "icon_globe", "Insta"), ("TwitterButton", "icon_globe", "Twitter"),
+             ("MailButton", "icon_mail", "Gmail"), ("PrivacyButton", "icon_info", "Privacypolicy")]
+    captions = ["Options", "Share", "More", "Facebook", "Instagram", "Twitter", "Feedback", "Privacy"]
+    mmenu = {"name": "Mmenu", "components": [rect(stretch=True)], "children": [
+        button("PlayButton", (0, 10), (300, 110), "PLAY", "Play", color=GREEN, label_size=52),
+        hint("playbtn_hilighter", (170, -40)),
+    ] + [button(n, ((k - 3.5) * 118, -230), (96, 96), None, m, color=BLUE, icon=ic,
+                children=[label("Caption", captions[k], (0, -64), (118, 26), 16, INK, REG)])
+         for k, (n, ic, m) in enumerate(links)]}
+
+    mode_screen = {"name": "ModeScreen", "active": False, "components": [rect(stretch=True)], "children": [
+        label("Heading", "SELECT MODE", (0, 200), (800, 70), 48),
+        button("CareerButton", (-330, -10), (280, 220), "CAREER", "Normal", color=ORANGE, icon="icon_play",
+               children=[hint("modbtn_hilighter", (110, -90))]),
+        button("ChallengeButton", (0, -10), (280, 220), "CHALLENGE", "Challenge", color=BLUE, icon="icon_star",
+               children=[lock_overlay("ChallengeLock", (280, 220), "MOdeLock_Click")]),
+        button("RescueButton", (330, -10), (280, 220), "RESCUE", "HeliRescueAmbulance", color=GREEN,
+               icon="icon_home", children=[lock_overlay("RescueLock", (280, 220), "RescueMOdeLock_Click")]),
+        button("BackButton", (-560, 290), (90, 90), None, "ModeBack", color=RED, icon="icon_close"),
+        panel("ModeInfoPanel", (0, -250), (720, 90), DARK, active=False, raycast=False,
+              children=[label("Text", "Clear Career level 6 to open Challenge mode", (0, 0), (700, 80), 26)]),
+        panel("RescueModeLockInfo", (0, -250), (720, 90), DARK, active=False, raycast=False,
+              children=[label("Text", "Clear Challenge level 4 to open Rescue mode", (0, 0), (700, 80), 26)]),
+    ]}
+    selection = {"name": "SelectionScreen", "active": False, "components": [rect(stretch=True)], "children": [
+        panel("Backdrop", (0, -20), (1000, 600), [0.10, 0.16, 0.28, 0.86]),
+        button("BackButton", (-560, 290), (90, 90), None, "LevelBack", color=RED, icon="icon_close"),
+    ]}
+    # Career level 1's first-run hint sits over its button.
+    career["children"][1]["children"].append(hint("lvl1btn_hilighter", (60, -50)))
+
+    def scheme(name, icon, method, x):
+        return {"name": name + "Frame", "components": [rect((x, 120), (120, 120))], "children": [
+            {"name": name, "components": [rect(stretch=True) | {"fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
+                                                                            "pivot": [0.5, 0.5],
+                                                                            "anchored_position": [0, 0],
+                                                                            "size_delta": [5, 20]}},
+                                          image(BLUE, "button_rounded"),
+                                          {"type": "Button", "fields": {"onClick": [binding(method)]}}],
+             "children": [{"name": "Icon", "components": [rect((0, 0), (80, 80)), image(WHITE, icon, False)]}]}]}
+
+    sens = []
+    for k in range(1, 6):
+        x = -40 + (k - 1) * 60
+        sens.append({"name": "Blue%d" % k, "active": False,
+                     "components": [rect((x, -10), (50, 30)), image(BLUE, "button_rounded", False)]})
+        sens.append({"name": "Dark%d" % k, "active": False,
+                     "components": [rect((x, -10), (50, 30)), text(str(k), 22, WHITE)]})
+    options = {"name": "Options", "active": False, "components": [rect(stretch=True)], "children": [
+        panel("Card", (0, -10), (980, 620)),
+        label("Heading", "OPTIONS", (0, 260), (600, 60), 44, INK),
+        label("ControlsLabel", "Controls", (-380, 120), (200, 40), 26, INK, align=3),
+        scheme("steering", "icon_steering", "Steering", -150),
+        scheme("tilt", "icon_tilt", "Tilt", 0),
+        scheme("buttons", "icon_buttons", "Buttons", 150),
+        label("SensitivityLabel", "Tilt sensitivity", (-380, -10), (220, 40), 24, INK, align=3),
+        button("SensitivityButton", (-180, -10), (110, 50), "Next", "Sensitivity", color=ORANGE, label_size=22),
+    ] + sens + [
+        label("VibrationLabel", "Vibration", (-380, -120), (200, 40), 24, INK, align=3),
+        button("VibrationButton", (-180, -120), (80, 80), None, "vibration", color=BLUE, children=[
+            {"name": "vibOn", "components": [rect((0, 0), (56, 56)), image(WHITE, "icon_vibration", False)]},
+            {"name": "vibOff", "active": False, "components": [rect((0, 0), (56, 56)),
+                                                               image([1, 1, 1, 0.35], "icon_vibration", False)]}]),
+        label("SoundLabel", "Sound", (60, -120), (140, 40), 24, INK, align=3),
+        button("SoundButton", (200, -120), (80, 80), None, "Volume", color=BLUE, children=[
+            {"name": "volon", "components": [rect((0, 0), (56, 56)), image(WHITE, "icon_sound_on", False)]},
+            {"name": "voloff", "active": False, "components": [rect((0, 0), (56, 56)),
+                                                               image(WHITE, "icon_sound_off", False)]}]),
+        label("GearsLabel", "Ambulance gears", (-380, -220), (240, 40), 24, INK, align=3),
+        button("AutoButton", (-130, -220), (170, 60), "Automatic", None, color=GREEN, label_size=22, bindings=[
+            binding("Auto_Gears"), binding("Show", "Canvas/Options/AutoButton/auto_tick", "ActiveSwitch"),
+            binding("Hide", "Canvas/Options/ManualButton/manual_tick", "ActiveSwitch")],
+               children=[{"name": "auto_tick", "components": [rect((95, 0), (40, 40)), image(GREEN, "icon_tick", False),
+                                                              {"type": "ActiveSwitch"}]}]),
+        button("ManualButton", (120, -220), (170, 60), "Manual", None, color=GREEN, label_size=22, bindings=[
+            binding("Manual_Gears"), binding("Show", "Canvas/Options/ManualButton/manual_tick", "ActiveSwitch"),
+            binding("Hide", "Canvas/Options/AutoButton/auto_tick", "ActiveSwitch")],
+               children=[{"name": "manual_tick", "active": False, "components": [
+                   rect((95, 0), (40, 40)), image(GREEN, "icon_tick", False), {"type": "ActiveSwitch"}]}]),
+        button("BackButton", (420, 250), (80, 80), None, "OptionBack", color=RED, icon="icon_close"),
+    ]}
+    loading = {"name": "LoadingScrn", "active": False,
+               "components": [rect(stretch=True), image([0.07, 0.12, 0.22, 1], "sky_gradient"),
+                              {"type": "loadingScript", "fields": {"handler": "Canvas/LoadingScrn/Bar"}}],
+               "children": [label("Text", "Loading...", (0, 40), (600, 60), 40),
+                            {"name": "Bar", "components": [rect((0, -40), (600, 28)), image([1, 1, 1, 0.25],
+                                                                                           "progress_back"),
+                                                           {"type": "Slider", "fields": {
+                                                               "interactable": False, "fill_rect": "Canvas/LoadingScrn/Bar/Fill"}}],
+                             "children": [{"name": "Fill", "components": [rect(stretch=True), image(ORANGE, "progress_fill",
+                                                                                                     False)]}]}]}
+
+    canvas_children = [
+        {"name": "Background", "components": [rect(stretch=True), image(WHITE, "sky_gradient", False)]},
+        label("Title", "VELMORA", (0, 250), (900, 120), 96, WHITE),
+        label("Subtitle", "Rescue helicopter & ambulance", (0, 185), (900, 40), 26, [1, 1, 1, 0.9], REG),
+        mmenu, mode_screen, selection, career, challenge, rescue, options, loading,
+    ]
+    # Paths of the lock overlays, by element.
+    paths = {}
+    for grid, title in ((career, "normal"), (challenge, "challenge"), (rescue, "HeliRescue")):
+        for ch in grid["children"]:
+            if ch["name"].startswith("Lock"):
+                paths[ch["name"]] = "Canvas/%s/%s" % (title, ch["name"])
+    lock_array = []
+    for e in range(29):
+        if e == 0:
+            lock_array.append("Canvas/ModeScreen/ChallengeButton/ChallengeLock")
+        elif e == 28:
+            lock_array.append("Canvas/ModeScreen/RescueButton/RescueLock")
+        elif "Lock%d" % e in paths:
+            lock_array.append(paths["Lock%d" % e])
+        else:
+            lock_array.append(None)
+    fields = {
+        "Mmenu": "Canvas/Mmenu", "ModeScreen": "Canvas/ModeScreen", "SelectionScreen": "Canvas/SelectionScreen",
+        "normal": "Canvas/normal", "challenge": "Canvas/challenge", "HeliRescue": "Canvas/HeliRescue",
+        "steering": "Canvas/Options/steeringFrame/steering", "tilt": "Canvas/Options/tiltFrame/tilt",
+        "buttons": "Canvas/Options/buttonsFrame/buttons", "Options": "Canvas/Options",
+        "vibOn": "Canvas/Options/VibrationButton/vibOn", "vibOff": "Canvas/Options/VibrationButton/vibOff",
+        "volon": "Canvas/Options/SoundButton/volon", "voloff": "Canvas/Options/SoundButton/voloff",
+        "lockArray": lock_array, "music": "Music",
+        "auto_tick": "Canvas/Options/AutoButton/auto_tick", "manual_tick": "Canvas/Options/ManualButton/manual_tick",
+        "playbtn_hilighter": "Canvas/Mmenu/playbtn_hilighter",
+        "modbtn_hilighter": "Canvas/ModeScreen/CareerButton/modbtn_hilighter",
+        "lvl1btn_hilighter": "Canvas/normal/Level1Button/lvl1btn_hilighter",
+        "LoadingScrn": "Canvas/LoadingScrn", "ModeInfoPanel": "Canvas/ModeScreen/ModeInfoPanel",
+        "resuemodelockinfo": "Canvas/ModeScreen/RescueModeLockInfo",
+    }
+    for k in range(1, 6):
+        fields["Blue%d" % k] = "Canvas/Options/Blue%d" % k
+        fields["Dark%d" % k] = "Canvas/Options/Dark%d" % k
+    scene = {"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MainMenu", "fields": fields}],
+         "children": canvas_children},
+        {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "Music", "loop": True,
+                                                                            "play_on_awake": False, "volume": 0.6}}]},
+        {"name": "MenuCamera", "components": [{"type": "Camera", "fields": {"clear_flags": "color",
+                                                                             "background": [0.2, 0.45, 0.8, 1]}}]},
+        {"name": "RectangleBanner", "components": [{"type": "RectangleBannerAd_aa"}]},
+    ]}
+    return scene
+
+
+def splash():
+    return {"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Background", "components": [rect(stretch=True), image(WHITE, "sky_gradient", False)]},
+            {"name": "Card", "components": [rect((0, 40), (560, 300)), image(WHITE, "title_card", False)]},
+            label("Title", "VELMORA", (0, 60), (900, 130), 110, WHITE),
+            label("Subtitle", "Rescue helicopter & ambulance", (0, -40), (900, 44), 30, [1, 1, 1, 0.92], REG),
+            label("Hint", "Loading...", (0, -280), (600, 30), 20, [1, 1, 1, 0.8], REG),
+        ]},
+        {"name": "Startup", "components": [{"type": "SplashScript"}, {"type": "PlayservicesChecker"},
+                                           {"type": "AnalyticsStartup"}]},
+        {"name": "AdsManager", "components": [{"type": "AdsCallerManager"}]},
+        {"name": "SplashCamera", "components": [{"type": "Camera", "fields": {"clear_flags": "color",
+                                                                               "background": [0.2, 0.45, 0.8, 1]}}]},
+    ]}
+
+
+def main():
+    out = ROOT / "content" / "scenes"
+    (out / "Menu.json").write_text(json.dumps(menu(), indent=1) + "\n")
+    (out / "Splash.json").write_text(json.dumps(splash(), indent=1) + "\n")
+    print("wrote content/scenes/Menu.json and Splash.json")
+
+
+if __name__ == "__main__":
+    main()
