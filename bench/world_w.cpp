@@ -34,9 +34,17 @@ struct TriggerCounter : engine::Component {
 
 struct Spinner : engine::Component {
     void update() override {
+        // Every spinner turns by the same step in a frame: work it out once,
+        // as the plain build does.
+        static std::uint64_t frame = ~std::uint64_t(0);
+        static glm::quat turn;
+        const auto& time = engine().time();
+        if (time.frame_count != frame) {
+            frame = time.frame_count;
+            turn = glm::angleAxis(glm::radians(kSpinDegreesPerSecond * time.delta), glm::vec3(0, 1, 0));
+        }
         auto& t = transform();
-        const float step = glm::radians(kSpinDegreesPerSecond * engine().time().delta);
-        t.set_local_rotation(t.local_rotation() * glm::angleAxis(step, glm::vec3(0, 1, 0)));
+        t.set_local_rotation(t.local_rotation() * turn);
     }
 };
 

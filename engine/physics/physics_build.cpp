@@ -136,6 +136,13 @@ void PhysicsModule::Impl::rebuild() {
         destroy_entity(slot);
     }
     for (auto& [key, w] : want) create_entity(w.kind, key, w.body, std::move(w.cols), signature_of(w));
+    marks_generation = ~std::size_t(0);
+    watch.clear();
+    for (auto& e : entities)
+        if (e) {
+            e->watch_index = int(watch.size());
+            watch.push_back({&e->anchor->transform(), e->anchor->transform().version(), e->slot});
+        }
 }
 
 void PhysicsModule::Impl::destroy_entity(int slot) {
@@ -321,7 +328,6 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
         e->colliders[i]->entity_ = slot;
         e->colliders[i]->attached_.reset(kind == Entity::Kind::Static ? nullptr : body);
     }
-    e->seen_version = e->anchor->transform().version();
     const glm::vec3 p = e->anchor->transform().position();
     const glm::quat q = e->anchor->transform().rotation();
     e->prev_pos = e->cur_pos = p;

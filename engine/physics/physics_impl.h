@@ -44,7 +44,7 @@ struct Entity {
     std::vector<Ref<Collider>> collider_refs;
     std::vector<std::uint64_t> signature;
     SceneObject* anchor = nullptr;
-    std::uint64_t seen_version = ~std::uint64_t(0);
+    int watch_index = -1;
     bool compound = false;
     glm::vec3 offset{0.0f};  // static/trigger: shape centre in the anchor's frame
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -57,6 +57,7 @@ struct Entity {
     // listen (anything but our own physics components), cached against the
     // objects' component counts.
     mutable std::size_t listen_signature = ~std::size_t(0);
+    mutable std::size_t listen_generation = ~std::size_t(0);
     mutable bool listens = true;
     glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
     glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
@@ -110,6 +111,14 @@ struct PhysicsModule::Impl {
     std::vector<std::unique_ptr<Entity>> entities;  // by slot
     std::vector<int> free_slots;
     std::vector<int> body_slots;  // Body entities, for the per-tick loops
+    // Every entity's anchor, packed for the per-tick "did game code move it" scan.
+    struct Watch {
+        const Transform* transform;
+        std::uint64_t seen;  // the anchor's version when last pushed or pulled
+        int slot;
+    };
+    std::vector<Watch> watch;
+    std::vector<Pair> scratch_pairs;
     std::unordered_map<const SceneObject*, int> body_by_anchor;
     std::unordered_map<std::uint64_t, int> slot_by_key;
     std::vector<Pair> pairs;  // as of the last tick, sorted
@@ -154,6 +163,10 @@ struct PhysicsModule::Impl {
     void deliver(int phase, const Pair& p, bool side_a);
     bool listener(const Component& c) const;
     bool listens(const Entity& e) const;
+    // Marks each Bullet object with whether anyone listens to it (user index 3),
+    // so the contact scan can pass over unheard manifolds without a lookup.
+    void refresh_listen_marks() const;
+    mutable std::size_t marks_generation = ~std::size_t(0);
 };
 
 }  // namespace engine::physics

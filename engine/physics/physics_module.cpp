@@ -101,7 +101,7 @@ void PhysicsModule::physics_tick(float step) {
     m.push();
     m.world.stepSimulation(step, 1, step);
     m.pull();
-    std::vector<Pair> now;
+    std::vector<Pair> now = std::move(m.scratch_pairs);
     m.gather(now);
     m.busy = false;
     ++m.ticks;
@@ -114,12 +114,11 @@ void PhysicsModule::Impl::push() {
         if (!e.body_ref) continue;
         apply_body_settings(*e.body, e, false);
     }
-    for (auto& ep : entities) {
-        if (!ep) continue;
-        Entity& e = *ep;
-        const std::uint64_t v = e.anchor->transform().version();
-        if (v == e.seen_version) continue;
-        e.seen_version = v;
+    for (Watch& w : watch) {
+        const std::uint64_t v = w.transform->version();
+        if (v == w.seen) continue;
+        w.seen = v;
+        Entity& e = *entities[std::size_t(w.slot)];
         const btTransform t = anchor_transform(e);
         switch (e.kind) {
             case Entity::Kind::Body:
@@ -173,20 +172,29 @@ void PhysicsModule::Impl::pull() {
         const glm::vec3 p = to_glm(t.getOrigin()) - q * e.body->center_of_mass;
         Transform& tr = e.anchor->transform();
         tr.set_position_and_rotation(p, q);
-        e.seen_version = tr.version();
+        watch[std::size_t(e.watch_index)].seen = tr.version();
         e.cur_pos = p;
         e.cur_rot = q;
     }
 }
 
+void PhysicsModule::Impl::refresh_listen_marks() const {
+    const std::size_t generation = engine ? engine->components().size() : 0;
+    if (generation == marks_generation) return;
+    marks_generation = generation;
+    for (auto& e : entities)
+        if (e) e->object->setUserIndex3(listens(*e) ? 1 : 0);
+}
+
 void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
     out.clear();
+    refresh_listen_marks();
     auto& d = const_cast<btCollisionDispatcher&>(dispatcher);
     const int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         const int contacts = m->getNumContacts();
-        if (contacts == 0) continue;
+        if (contacts == 0 || !(m->getBody0()->getUserIndex3() | m->getBody1()->getUserIndex3())) continue;
         const int sa = m->getBody0()->getUserIndex(), sb = m->getBody1()->getUserIndex();
         if (sa < 0 || sb < 0 || sa >= int(entities.size()) || sb >= int(entities.size())) continue;
         const Entity* ea = entities[std::size_t(sa)].get();
@@ -197,8 +205,6 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
             auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->body->is_kinematic; };
             if (!moving(ea) && !moving(eb)) continue;
         }
-        // Pairs nobody can hear are not worth keeping.
-        if (!listens(*ea) && !listens(*eb)) continue;
         // Without compound shapes a manifold is one collider pair.
         const bool single = !ea->compound && !eb->compound;
         const std::size_t first = out.size();
@@ -244,6 +250,11 @@ Collider* PhysicsModule::Impl::resolve(std::uint64_t id) const {
 }
 
 bool PhysicsModule::Impl::listens(const Entity& e) const {
+    // Components are only ever appended to the engine's list: while its
+    // length stays put, no object got a new one.
+    const std::size_t generation = engine ? engine->components().size() : 0;
+    if (generation == e.listen_generation) return e.listens;
+    e.listen_generation = generation;
     std::size_t sig = e.anchor->components().size();
     const SceneObject* body_object = e.body ? &e.body->object() : nullptr;
     if (body_object && body_object != e.anchor) sig += body_object->components().size() << 20;
@@ -275,6 +286,9 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
     Collider* other = side_a ? p.b : p.a;
     // The other side may be gone by now: nobody to report.
     if (!own || !other || own->destroyed() || other->destroyed()) return;
+    if (own->entity_ >= 0 && own->entity_ < int(entities.size()) && entities[std::size_t(own->entity_)] &&
+        !listens(*entities[std::size_t(own->entity_)]))
+        return;
     SceneObject* targets[2] = {&own->object(), nullptr};
     Rigidbody* own_body = own->attached_rigidbody();
     if (own_body && &own_body->object() != targets[0]) targets[1] = &own_body->object();
@@ -344,6 +358,7 @@ void PhysicsModule::Impl::dispatch(std::vector<Pair> now) {
             ++i, ++j;
         }
     }
+    scratch_pairs = std::move(pairs);
     pairs = std::move(now);
     pairs_epoch = removals;
     if (engine) {
