@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 
 namespace game {

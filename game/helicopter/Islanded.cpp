@@ -1,0 +1,170 @@
+#include "game/helicopter/Islanded.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene_manager.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/components.h"
+#include "game/helicopter/HelicopterController.h"
+#include "game/helicopter/require_component.h"
+#include "game/level/GamePlayUI.h"
+#include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace game {
+
+namespace {
+constexpr float kTimerRate = 1.7f;  // timer units per second
+constexpr float kLanded = 3.5f;
+constexpr float kStretcherOut = 6.5f;
+constexpr float kDoorsClosing = 9.5f;
+constexpr float kDone = 10.5f;
+constexpr int kLastSteeredLevel = 19;  // up to here the controller stops while landed
+constexpr int kFirstRescueLevel = 20;
+constexpr float kAmbulanceCamDistance = 16;
+constexpr float kAmbulanceCamHeight = 8;
+constexpr float kMainCameraFarClip = 200;
+
+GamePlayUI& level_controller(engine::Engine& e) {
+    auto* canvas = e.find("Canvas");
+    if (!canvas) throw engine::MissingReference("no \"Canvas\" with the level controller");
+    return heli::require_component<GamePlayUI>(*canvas);
+}
+}  // namespace
+
+void Islanded::describe(engine::Describer& d) {
+    d.field("timerBool", &Islanded::timerBool);
+    d.field("heli", &Islanded::heli);
+    d.field("Ambulance", &Islanded::Ambulance);
+    d.field("FakeAmbulance", &Islanded::FakeAmbulance);
+    d.field("camObj", &Islanded::camObj);
+    d.field("checkPoints", &Islanded::checkPoints);
+    d.field("HeliArrow", &Islanded::HeliArrow);
+    d.field("currentPointer", &Islanded::currentPointer);
+    d.field("nexPointer", &Islanded::nexPointer);
+    d.field("DestinationNext", &Islanded::DestinationNext);
+    d.field("LandingSign", &Islanded::LandingSign);
+    d.field("Canvas1", &Islanded::Canvas1);
+    d.field("Canvas2", &Islanded::Canvas2);
+    d.field("HeliSpeedslider", &Islanded::HeliSpeedslider);
+    d.field("MainCamera", &Islanded::MainCamera);
+    d.field("AmbulanceSideCam", &Islanded::AmbulanceSideCam);
+    d.field("AmbulanceBackCam", &Islanded::AmbulanceBackCam);
+    d.field("Strecher", &Islanded::Strecher);
+    d.field("ALD", &Islanded::ALD);
+    d.field("ARD", &Islanded::ARD);
+    d.field("CameraButton", &Islanded::CameraButton);
+    d.method("level4comp", &Islanded::level4comp);
+}
+
+void Islanded::start() {
+    timer = 0;
+    MainCamera.reset(engine().find("Camera"));
+    lights.reset(engine().find("lights"));
+}
+
+void Islanded::on_trigger_enter(const engine::Collision& c) {
+    if (!c.other || !c.other->compare_tag("Heli")) return;
+    timerBool = true;
+    LandingSign->set_active(true);
+    if (engine().scenes().active_index() <= kLastSteeredLevel)
+        heli::require_component<HelicopterController>(*c.other).set_enabled(false);
+    level4comp();
+}
+
+void Islanded::on_trigger_exit(const engine::Collision& c) {
+    if (!c.other || !c.other->compare_tag("Heli")) return;
+    timerBool = false;
+    LandingSign->set_active(false);
+    if (engine().scenes().active_index() <= kLastSteeredLevel)
+        heli::require_component<HelicopterController>(*c.other).set_enabled(true);
+    timer = 0;
+}
+
+void Islanded::level4comp() {
+    const int index = engine().scenes().active_index();
+    if (index == 7 || index == 4) level_controller(engine()).levComp();
+}
+
+void Islanded::update() {
+    if (!timerBool) return;
+    timer += kTimerRate * engine().time().delta;
+    if (timer > kLanded) {
+        engine::log_info("Complete Here");
+        if (engine().scenes().active_name() == "Level9B" || engine().scenes().active_index() >= kFirstRescueLevel) {
+            level_controller(engine()).levComp();
+            return;
+        }
+        handOver();
+    }
+    if (timer > kStretcherOut) {
+        AmbulanceSideCam->set_active(false);
+        Strecher->set_active(true);
+        AmbulanceBackCam->set_active(true);
+    }
+    if (timer > kDoorsClosing) {
+        setDoors(false);
+        MainCamera->set_active(true);
+        AmbulanceBackCam->set_active(false);
+        level_controller(engine()).timerBool = true;
+        CameraButton->set_active(true);
+        engine::prefs().set_int("AMB2", 1);
+    }
+    if (timer > kDone) {
+        Strecher->set_active(false);
+        set_enabled(false);
+    }
+}
+
+void Islanded::handOver() {
+    engine::log_info("timer is land ed is > 4.5");
+    level_controller(engine()).timerBool = false;
+    MainCamera->set_active(false);
+    AmbulanceSideCam->set_active(true);
+    setDoors(true);
+    Canvas1->set_active(false);
+    Canvas2->set_active(true);
+    HeliSpeedslider->set_active(false);
+    checkPoints->set_active(false);
+    HeliArrow->set_active(false);
+    FakeAmbulance->set_active(false);
+    Ambulance->set_active(true);
+    camObj->target = Ambulance;
+    camObj->distance = kAmbulanceCamDistance;
+    camObj->height = kAmbulanceCamHeight;
+    heli::require_component<HelicopterController>(*heli).set_enabled(false);
+    currentPointer->set_active(false);
+    nexPointer->set_active(true);
+    DestinationNext->set_active(true);
+    heli::require_component<engine::render::Camera>(*MainCamera).far_clip = kMainCameraFarClip;
+    giveLightsTheAmbulance();
+}
+
+void Islanded::setDoors(bool open) {
+    ALD->set_bool("LDO", open);
+    ALD->set_bool("LDC", !open);
+    ARD->set_bool("RDO", open);
+    ARD->set_bool("RDC", !open);
+}
+
+// The lights component belongs to the ambulance package; it is reached by its
+// registered name so the landing zone does not depend on that package's code.
+void Islanded::giveLightsTheAmbulance() {
+    engine::SceneObject& holder = *lights;
+    engine::Component* lightsComp = holder.get_component("AmbulanceLights");
+    if (!lightsComp || !lightsComp->type()) throw engine::MissingReference("\"lights\" has no AmbulanceLights");
+    engine::SceneObject& ambulance = *Ambulance;
+    heli::require_component<platform::vehicle::VehicleController>(ambulance);
+    const engine::FieldInfo* carObj = lightsComp->type()->field("carObj");
+    if (!carObj) throw engine::MissingReference("AmbulanceLights has no carObj");
+    engine::ResolveContext here{[&](std::string_view) { return &ambulance; }};
+    const std::string err = carObj->set(*lightsComp, engine::json(ambulance.path()), here);
+    if (!err.empty()) throw engine::MissingReference("AmbulanceLights.carObj: " + err);
+    lightsComp->call_method("ChangeLights");
+}
+
+VELMORA_COMPONENT(Islanded)
+
+}  // namespace game
