@@ -376,6 +376,9 @@ void Engine::destroy_pending() {
         ++null_components_;
         c->expire();
     }
+    // Before anything is freed: components that never started (on inactive
+    // objects, say) still wait in the start queue.
+    std::erase_if(start_queue_, [](Component* c) { return c->destroyed_; });
     // Components destroyed on their own (object lives on).
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
@@ -405,7 +408,6 @@ void Engine::destroy_pending() {
         components_.swap(live);
         null_components_ = 0;
     }
-    std::erase_if(start_queue_, [](Component* c) { return c->destroyed_; });
 }
 
 void Engine::unload_scene_objects() { unload_scene_objects_except({}); }
