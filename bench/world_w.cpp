@@ -1,7 +1,7 @@
 // World W through our engine: scene objects, per-object script components,
 // the physics module's trigger dispatch and the vehicle package's raycast
 // vehicle. Prints the same figures as world_w_plain; `--with-plain` runs that
-// program too (from the same folder) so both are measured side by side.
+// program first (from the same folder) and adds the ratio of the loop times.
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
@@ -103,10 +103,20 @@ Rigidbody& body(SceneObject& o, float mass) {
     return rb;
 }
 
-int run_plain(const char* self, int scale) {
+// Runs the plain-Bullet build beside this one, echoes its report and returns
+// its loop time (negative when it could not run).
+double run_plain(const char* self, int scale) {
     auto plain = std::filesystem::path(self).parent_path() / "world_w_plain";
-    std::string cmd = "'" + plain.string() + "' --scale " + std::to_string(scale);
-    return std::system(cmd.c_str());
+    std::string cmd = "'" + plain.string() + "' --scale " + std::to_string(scale) + " 2>/dev/null";
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f) return -1;
+    double loop_ms = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        std::fputs(line, stdout);
+        std::sscanf(line, "loop_ms: %lf", &loop_ms);
+    }
+    return pclose(f) == 0 ? loop_ms : -1;
 }
 
 }  // namespace
@@ -121,7 +131,11 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
     }
     Layout layout{parse_scale(int(rest.size()), rest.data())};
-    if (with_plain && run_plain(argv[0], layout.scale) != 0) return 1;
+    double plain_ms = 0;
+    if (with_plain && (plain_ms = run_plain(argv[0], layout.scale)) < 0) {
+        std::fprintf(stderr, "world_w_plain did not run (it is looked for next to this program)\n");
+        return 1;
+    }
     engine::set_log_echo(false);
 
     engine::Engine e;
@@ -165,5 +179,6 @@ int main(int argc, char** argv) {
 
     const glm::vec3 p = car.transform().position();
     Report{"engine", layout.scale, loop_ms, long(e.time().physics_steps), g_enters, g_exits, {p.x, p.y, p.z}}.print();
+    if (with_plain) std::printf("ratio_to_plain: %.2f\n", loop_ms / plain_ms);
     return 0;
 }

@@ -382,14 +382,18 @@ void PhysicsModule::Impl::dispatch(std::vector<Pair> now) {
 }
 
 void PhysicsModule::reset_interpolation() {
+    ensure_built();
     for (int slot : impl_->body_slots) {
         Entity& e = *impl_->entities[std::size_t(slot)];
+        if (!e.body_ref) continue;
         e.cur_pos = e.prev_pos = e.anchor->transform().position();
         e.cur_rot = e.prev_rot = e.anchor->transform().rotation();
     }
 }
 
 glm::mat4 PhysicsModule::interpolated_matrix(const SceneObject& object, float alpha) const {
+    // Bodies destroyed since the last tick (a paused game) must not answer.
+    const_cast<PhysicsModule*>(this)->ensure_built();
     const glm::mat4 world = object.transform().world_matrix();
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         auto it = impl_->body_by_anchor.find(&t->object());
