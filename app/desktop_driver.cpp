@@ -20,13 +20,28 @@
 
 namespace app {
 
-void add_desktop_modules(engine::Engine& engine, DesktopWindow& window) {
+namespace {
+
+// The same overrides make_engine() applied, so the desktop leaves them alone.
+engine::DeviceOverrides device_overrides(const AppOptions& o) {
+    engine::DeviceOverrides d;
+    std::string ignored;  // make_engine() has already refused bad values
+    engine::read_device_environment(d, ignored);
+    for (auto& [opt, value] : o.layer_options)
+        if (engine::is_device_option(opt)) engine::parse_device_option(opt, value, d, ignored);
+    return d;
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopServices> add_desktop_modules(engine::Engine& engine, DesktopWindow& window,
+                                                     const AppOptions& options) {
     auto& render = engine.add_module<engine::render::RenderModule>();
     const glm::ivec2 d = window.drawable_size();
     render.set_drawable_size(d.x, d.y);
     if (auto* ui = engine.module<engine::ui::UiModule>()) ui->set_screen_size({float(d.x), float(d.y)});
     if (auto* in = engine.module<engine::input::InputModule>()) in->set_screen_size({float(d.x), float(d.y)});
-    install_desktop_services(engine, window);
+    return std::make_unique<DesktopServices>(engine, window, data_dir_for(options), device_overrides(options));
 }
 
 int run_desktop(const AppOptions& o) {
@@ -51,7 +66,7 @@ int run_desktop(const AppOptions& o) {
         std::cerr << "velmora: " << error << "\n";
         return 2;
     }
-    add_desktop_modules(*engine, window);
+    auto services = add_desktop_modules(*engine, window, o);
     auto& render = *engine->module<engine::render::RenderModule>();
 
     auto& scenes = engine->scenes();
@@ -116,9 +131,11 @@ int run_desktop(const AppOptions& o) {
         pending.clear();
         render.set_drawable_size(d.x, d.y);
 
+        services->before_frame();
         engine->frame(dt);
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
         render.finish_frame();
+        services->after_frame();
         elapsed += dt;
 
         while (next_shot < shots.size() && elapsed + 1e-9 >= shots[next_shot].first) {
@@ -132,6 +149,7 @@ int run_desktop(const AppOptions& o) {
         if (window.minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     recorder.close();
+    services.reset();
     engine.reset();  // shutdown commits the saved state while the GL context is still current
     return 0;
 }

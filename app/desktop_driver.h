@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "app/app_options.h"
 
 namespace engine {
@@ -8,6 +10,7 @@ class Engine;
 namespace app {
 
 class DesktopWindow;
+class DesktopServices;
 
 // `velmora` without --headless: an SDL window with an OpenGL 3.3 context and
 // the real frame loop (events -> input, engine.frame(real delta), the GUI
@@ -17,8 +20,10 @@ class DesktopWindow;
 int run_desktop(const AppOptions& options);
 
 // What the desktop adds to an engine built by make_engine(options, false):
-// the renderer (sized to the window's drawable) and the desktop device
-// services. The window's GL context must be current.
-void add_desktop_modules(engine::Engine& engine, DesktopWindow& window);
+// the renderer (sized to the window's drawable) and the desktop backends of
+// the device services, which the frame loop calls around each frame. The
+// window's GL context must be current.
+std::unique_ptr<DesktopServices> add_desktop_modules(engine::Engine& engine, DesktopWindow& window,
+                                                     const AppOptions& options);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
+#include "engine/input/key_codes.h"
+#include "engine/render/render_module.h"
 
 namespace app {
 
@@ -63,12 +66,14 @@ bool has_default_route(const std::filesystem::path& ipv4_table, const std::files
     return false;
 }
 
-std::uint64_t system_memory_mb() {
-    int mb = SDL_GetSystemRAM();
-    return mb > 0 ? std::uint64_t(mb) : 0;
-}
+int system_memory_mb() { return std::max(SDL_GetSystemRAM(), 0); }
 
-bool copy_to_clipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+std::optional<std::filesystem::path> screenshot_path(const std::filesystem::path& data_dir,
+                                                     const std::filesystem::path& requested) {
+    const std::filesystem::path name = requested.filename();
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    return data_dir / "screenshots" / name;
+}
 
 Accelerometer::Accelerometer() {
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
@@ -92,13 +97,110 @@ std::optional<glm::vec3> Accelerometer::read() const {
     return glm::vec3(v[0], v[1], v[2]) / SDL_STANDARD_GRAVITY;
 }
 
-void install_desktop_services(engine::Engine& engine, DesktopWindow& window) {
-    (void)window;
-    auto accel = std::make_shared<Accelerometer>();
-    if (auto* in = engine.module<engine::input::InputModule>()) {
-        if (accel->present()) {
-            engine::log_info("desktop: accelerometer found");
-            in->set_accelerometer_source([accel] { return accel->read(); });
+namespace {
+
+class SdlLinkOpener : public engine::ILinkOpener {
+public:
+    bool open(const std::string& url) override { return app::open_link(url); }
+};
+
+}  // namespace
+
+DesktopServices::DesktopServices(engine::Engine& engine, DesktopWindow& window, std::filesystem::path data_dir,
+                                 engine::DeviceOverrides overrides)
+    : engine_(engine), window_(window), data_dir_(std::move(data_dir)), overrides_(std::move(overrides)) {
+    accelerometer_ = std::make_shared<Accelerometer>();
+    auto* in = engine.module<engine::input::InputModule>();
+    if (in && accelerometer_->present()) {
+        engine::log_info("desktop: accelerometer found");
+        auto accel = accelerometer_;
+        in->set_accelerometer_source([accel] { return accel->read(); });
+    }
+    auto* device = engine.module<engine::DeviceServices>();
+    if (!device) return;
+    device->set_link_opener(std::make_unique<SdlLinkOpener>());
+    if (!overrides_.memory_mb && system_memory_mb() > 0) device->set_system_memory_mb(system_memory_mb());
+    if (auto* render = engine.module<engine::render::RenderModule>()) {
+        render->set_spinner_source([device] {
+            engine::render::SpinnerState s;
+            s.shown = device->spinner_shown();
+            switch (device->spinner_style()) {
+                case engine::SpinnerStyle::Small: s.style = 1; break;
+                case engine::SpinnerStyle::InversedSmall:
+                case engine::SpinnerStyle::InversedLarge: s.style = 2; break;
+                default: s.style = 0; break;
+            }
+            return s;
+        });
+    }
+}
+
+void DesktopServices::before_frame() {
+    auto* device = engine_.module<engine::DeviceServices>();
+    if (!device) return;
+    // A forced phone screen (--screen) keeps its size; otherwise the window is the screen.
+    if (!overrides_.screen) {
+        glm::ivec2 d = window_.drawable_size();
+        if (d.x != device->width() || d.y != device->height()) device->set_screen_size(d.x, d.y);
+    }
+    if (auto* in = engine_.module<engine::input::InputModule>()) {
+        device->set_back_key_held(in->keyboard_held(engine::input::key::Escape) ||
+                                  in->key_held(engine::input::key::Back));
+        device->set_acceleration(in->acceleration());
+    }
+    const double now = engine_.time().unscaled_time;
+    if (!overrides_.offline && now >= next_network_check_) {
+        next_network_check_ = now + 5.0;
+        device->set_reachability(has_default_route() ? engine::NetworkReachability::ViaLocalArea
+                                                     : engine::NetworkReachability::NotReachable);
+    }
+}
+
+void DesktopServices::after_frame() {
+    auto* device = engine_.module<engine::DeviceServices>();
+    if (!device) return;
+    auto* render = engine_.module<engine::render::RenderModule>();
+
+    for (; vibrations_seen_ < device->vibration_count(); ++vibrations_seen_)
+        if (!window_.rumble(0.8f, 400)) engine::log_info("desktop: vibration (no gamepad to rumble)");
+
+    if (device->sleep_timeout() != sleep_applied_) {
+        sleep_applied_ = device->sleep_timeout();
+        if (sleep_applied_ == engine::DeviceServices::kNeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+
+    const auto& req = device->last_resolution_request();
+    const bool new_request = req && (!resolution_seen_ || resolution_seen_->width != req->width ||
+                                     resolution_seen_->height != req->height ||
+                                     resolution_seen_->fullscreen != req->fullscreen);
+    if (new_request) {
+        resolution_seen_ = req;
+        window_.resize(req->width, req->height);
+        if (req->fullscreen) window_.toggle_fullscreen();
+    }
+
+    if (render) render->set_quality(device->quality_tier());
+
+    for (auto& shot : device->take_screenshot_requests()) {
+        auto path = screenshot_path(data_dir_, shot.path);
+        if (!path) {
+            engine::log_warning("screenshot not saved: \"" + shot.path.string() + "\" is not a file name");
+            continue;
+        }
+        if (render) {
+            std::string message;
+            render->write_screenshot(*path, shot.scale, message);
+        }
+    }
+
+    const auto& shared = device->shared_texts();
+    for (; shares_seen_ < shared.size(); ++shares_seen_) {
+        if (SDL_SetClipboardText(shared[shares_seen_].c_str()) == 0) {
+            engine::log_info("desktop: share text copied to the clipboard");
+            if (render) render->show_notice("Copied to the clipboard");
+        } else {
+            engine::log_warning(std::string("desktop: share failed, clipboard refused (") + SDL_GetError() + ")");
         }
     }
 }

@@ -1,21 +1,27 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "engine/device/device_services.h"
+
 namespace engine {
 class Engine;
+namespace render {
+class RenderModule;
 }
+}  // namespace engine
 
 namespace app {
 
 class DesktopWindow;
 
-// Desktop backends of the device services. Each is small and testable on
-// its own; install_desktop_services() plugs them into the engine.
+// Desktop backends of the device services. The device module keeps the
+// state the game sees; these helpers do the real thing.
 
 // Only https: and mailto: links are handed to SDL's URL opener (never to a
 // shell); anything else, or a link with spaces or control characters, is
@@ -28,16 +34,21 @@ bool open_link(const std::string& url);
 bool has_default_route(const std::filesystem::path& ipv4_table = "/proc/net/route",
                        const std::filesystem::path& ipv6_table = "/proc/net/ipv6_route");
 
-std::uint64_t system_memory_mb();
+int system_memory_mb();
 
-// Copies the text to the clipboard; false when the system refuses.
-bool copy_to_clipboard(const std::string& text);
+// Where a screenshot asked for by name goes: <data>/screenshots/<file name>.
+// Only the last part of the name is used, so a name cannot point elsewhere;
+// an empty or dot name gives nothing.
+std::optional<std::filesystem::path> screenshot_path(const std::filesystem::path& data_dir,
+                                                     const std::filesystem::path& requested);
 
 // The accelerometer in g (device frame), when SDL finds one.
 class Accelerometer {
 public:
     Accelerometer();
     ~Accelerometer();
+    Accelerometer(const Accelerometer&) = delete;
+    Accelerometer& operator=(const Accelerometer&) = delete;
     std::optional<glm::vec3> read() const;
     bool present() const { return sensor_ != nullptr; }
 
@@ -45,6 +56,29 @@ private:
     void* sensor_ = nullptr;
 };
 
-void install_desktop_services(engine::Engine& engine, DesktopWindow& window);
+// Keeps the device module and the desktop in step around each frame:
+// before it, the real screen size, back key and acceleration go in; after
+// it, what the game asked for (vibration, screen sleep, resolution, quality
+// tier, screenshots, share) is carried out. Command-line and environment
+// overrides (platform, offline, memory) stay as they were set.
+class DesktopServices {
+public:
+    DesktopServices(engine::Engine& engine, DesktopWindow& window, std::filesystem::path data_dir,
+                    engine::DeviceOverrides overrides);
+    void before_frame();
+    void after_frame();
+
+private:
+    engine::Engine& engine_;
+    DesktopWindow& window_;
+    std::filesystem::path data_dir_;
+    engine::DeviceOverrides overrides_;
+    std::shared_ptr<Accelerometer> accelerometer_;
+    int vibrations_seen_ = 0;
+    std::size_t shares_seen_ = 0;
+    std::optional<engine::ResolutionRequest> resolution_seen_;
+    int sleep_applied_ = 0x7fffffff;
+    double next_network_check_ = 0;
+};
 
 }  // namespace app

@@ -17,7 +17,7 @@ Texture TextureCache::upload_rgba(int w, int h, const unsigned char* rgba, bool 
     glBindTexture(GL_TEXTURE_2D, t.tex.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -128,7 +128,9 @@ const BakedFont* FontCache::get(std::string_view name, float pixel_size) {
 bool Canvas2D::init(const std::filesystem::path& content_dir) {
     textures_.set_folder(content_dir / "sprites");
     fonts_.set_folder(content_dir / "fonts");
-    program_ = ShaderProgram("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment);
+    plain_ = ShaderProgram("canvas plain", shaders::kCanvasVertex, shaders::kCanvasPlainFragment);
+    sprite_ = ShaderProgram("canvas sprite", shaders::kCanvasVertex, shaders::kCanvasSpriteFragment);
+    glyph_ = ShaderProgram("canvas glyph", shaders::kCanvasVertex, shaders::kCanvasGlyphFragment);
     vao_ = make_vertex_array();
     vbo_ = make_buffer();
     glBindVertexArray(vao_.id());
@@ -139,10 +141,8 @@ bool Canvas2D::init(const std::filesystem::path& content_dir) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, mode)));
     glBindVertexArray(0);
-    return program_.valid();
+    return plain_.valid() && sprite_.valid() && glyph_.valid();
 }
 
 void Canvas2D::begin(int width, int height) {
@@ -151,21 +151,21 @@ void Canvas2D::begin(int width, int height) {
     verts_.clear();
     batches_.clear();
     batch_start_ = 0;
+    current_kind_ = Kind::Plain;
     current_tex_ = 0;
 }
 
-void Canvas2D::use_texture(GLuint tex, float mode) {
-    if (tex != current_tex_ || mode != current_mode_) close_batch();
+void Canvas2D::use(Kind kind, GLuint tex) {
+    if (kind != current_kind_ || tex != current_tex_) close_batch();
+    current_kind_ = kind;
     current_tex_ = tex;
-    current_mode_ = mode;
 }
 
 void Canvas2D::quad(const glm::vec2 (&p)[4], const glm::vec4& color, const Texture* tex, const glm::vec4& uv) {
     if (color.w <= 0.001f) return;
-    const Texture& t = tex ? *tex : textures_.white();
-    use_texture(t.tex.id(), 0);
-    V a{p[0], {uv.x, uv.y}, color, 0}, b{p[1], {uv.z, uv.y}, color, 0};
-    V c{p[2], {uv.z, uv.w}, color, 0}, d{p[3], {uv.x, uv.w}, color, 0};
+    use(tex ? Kind::Sprite : Kind::Plain, tex ? tex->tex.id() : 0);
+    V a{p[0], {uv.x, uv.y}, color}, b{p[1], {uv.z, uv.y}, color};
+    V c{p[2], {uv.z, uv.w}, color}, d{p[3], {uv.x, uv.w}, color};
     verts_.insert(verts_.end(), {a, b, c, a, c, d});
 }
 
@@ -186,23 +186,23 @@ void Canvas2D::text(std::string_view utf8, const glm::vec4& r, const glm::vec4& 
     if (utf8.empty() || color.w <= 0.001f) return;
     const BakedFont* f = fonts_.get(font, style.size);
     if (!f) return;
-    use_texture(f->texture.tex.id(), 1);
+    use(Kind::Glyph, f->texture.tex.id());
     for (auto& g : layout_text(f->atlas, utf8, style, r)) {
-        V a{{g.p0.x, g.p0.y}, {g.uv0.x, g.uv0.y}, color, 1}, b{{g.p1.x, g.p0.y}, {g.uv1.x, g.uv0.y}, color, 1};
-        V c{{g.p1.x, g.p1.y}, {g.uv1.x, g.uv1.y}, color, 1}, d{{g.p0.x, g.p1.y}, {g.uv0.x, g.uv1.y}, color, 1};
+        V a{{g.p0.x, g.p0.y}, {g.uv0.x, g.uv0.y}, color}, b{{g.p1.x, g.p0.y}, {g.uv1.x, g.uv0.y}, color};
+        V c{{g.p1.x, g.p1.y}, {g.uv1.x, g.uv1.y}, color}, d{{g.p0.x, g.p1.y}, {g.uv0.x, g.uv1.y}, color};
         verts_.insert(verts_.end(), {a, b, c, a, c, d});
     }
 }
 
 void Canvas2D::close_batch() {
     if (verts_.size() > batch_start_)
-        batches_.push_back({current_tex_, GLsizei(batch_start_), GLsizei(verts_.size() - batch_start_)});
+        batches_.push_back({current_kind_, current_tex_, GLsizei(batch_start_), GLsizei(verts_.size() - batch_start_)});
     batch_start_ = verts_.size();
 }
 
 void Canvas2D::end() {
     close_batch();
-    if (batches_.empty() || !program_.valid()) {
+    if (batches_.empty() || !plain_.valid() || !sprite_.valid() || !glyph_.valid()) {
         begin(int(width_), int(height_));
         return;
     }
@@ -210,15 +210,21 @@ void Canvas2D::end() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("u_screen", glm::vec2(width_, height_));
-    program_.set("u_texture", 0);
+    for (auto* p : {&plain_, &sprite_, &glyph_}) {
+        p->use();
+        p->set("u_screen", glm::vec2(width_, height_));
+        p->set("u_texture", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(V)), verts_.data(), GL_STREAM_DRAW);
+    const ShaderProgram* bound = nullptr;
     for (auto& b : batches_) {
-        glBindTexture(GL_TEXTURE_2D, b.tex);
+        const ShaderProgram* p = b.kind == Kind::Plain ? &plain_ : b.kind == Kind::Sprite ? &sprite_ : &glyph_;
+        if (p != bound) p->use();
+        bound = p;
+        if (b.kind != Kind::Plain) glBindTexture(GL_TEXTURE_2D, b.tex);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
     glBindVertexArray(0);

@@ -83,16 +83,17 @@ private:
     struct V {
         glm::vec2 pos, uv;
         glm::vec4 color;
-        float mode;
     };
+    enum class Kind { Plain, Sprite, Glyph };
     struct Batch {
+        Kind kind;
         GLuint tex;
         GLsizei first, count;
     };
     void close_batch();
-    void use_texture(GLuint tex, float mode);
+    void use(Kind kind, GLuint tex);
 
-    ShaderProgram program_;
+    ShaderProgram plain_, sprite_, glyph_;
     GlVertexArray vao_;
     GlBuffer vbo_;
     // The whole frame's quads go up in one upload at end(); refilling one
@@ -100,8 +101,8 @@ private:
     std::vector<V> verts_;
     std::vector<Batch> batches_;
     std::size_t batch_start_ = 0;
+    Kind current_kind_ = Kind::Plain;
     GLuint current_tex_ = 0;
-    float current_mode_ = 0;
     float width_ = 0, height_ = 0;
     std::size_t draws_ = 0;
     TextureCache textures_;

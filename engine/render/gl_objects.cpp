@@ -89,13 +89,26 @@ void ShaderProgram::set(const char* name, const glm::mat4& m) const {
     glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-bool RenderTarget::resize(int width, int height, int samples) {
+bool RenderTarget::resize(int width, int height, int samples, bool window) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
-    if (samples < 2) samples = 0;
-    if (width == width_ && height == height_ && samples == samples_ && resolve_fbo_) return true;
+    if (samples < 2 || window) samples = 0;
+    if (window) {
+        width_ = width;
+        height_ = height;
+        samples_ = 0;
+        window_ = true;
+        return true;
+    }
+    window_ = false;
     width_ = width;
     height_ = height;
+    if (width == fbo_size_.x && height == fbo_size_.y && samples == fbo_samples_ && resolve_fbo_) {
+        samples_ = fbo_samples_actual_;
+        return true;
+    }
+    fbo_size_ = {width, height};
+    fbo_samples_ = samples;
     samples_ = samples;
     msaa_fbo_.reset();
     msaa_color_.reset();
@@ -141,12 +154,13 @@ bool RenderTarget::resize(int width, int height, int samples) {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    fbo_samples_actual_ = samples_;
     if (!ok) log_error("render: offscreen target " + std::to_string(width) + "x" + std::to_string(height) + " incomplete");
     return ok;
 }
 
 void RenderTarget::resolve() const {
-    if (samples_ <= 1) return;
+    if (window_ || samples_ <= 1) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_.id());
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -154,6 +168,7 @@ void RenderTarget::resolve() const {
 }
 
 void RenderTarget::present(int window_width, int window_height) const {
+    if (window_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, window_width, window_height, GL_COLOR_BUFFER_BIT,

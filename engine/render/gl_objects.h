@@ -79,11 +79,14 @@ private:
 // resolve texture that screenshots read back.
 class RenderTarget {
 public:
-    bool resize(int width, int height, int samples);
+    // window: the default framebuffer stands in (no offscreen objects).
+    bool resize(int width, int height, int samples, bool window = false);
+    bool is_window() const { return window_; }
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
-    GLuint draw_fbo() const { return samples_ > 1 ? msaa_fbo_.id() : resolve_fbo_.id(); }
+    GLuint draw_fbo() const { return window_ ? 0 : samples_ > 1 ? msaa_fbo_.id() : resolve_fbo_.id(); }
+    GLuint read_fbo() const { return window_ ? 0 : resolve_fbo_.id(); }
     GLuint resolve_fbo() const { return resolve_fbo_.id(); }
     // Multisample -> single sample (no-op without MSAA).
     void resolve() const;
@@ -92,6 +95,9 @@ public:
 
 private:
     int width_ = 0, height_ = 0, samples_ = 0;
+    bool window_ = false;
+    glm::ivec2 fbo_size_{0, 0};  // what the offscreen objects were made for
+    int fbo_samples_ = -1, fbo_samples_actual_ = 0;
     GlFramebuffer msaa_fbo_, resolve_fbo_;
     GlRenderbuffer msaa_color_, msaa_depth_, resolve_depth_;
     GlTexture resolve_color_;

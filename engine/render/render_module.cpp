@@ -215,6 +215,7 @@ void RenderModule::draw_frame(int width, int height, float scale, float alpha) {
     Canvas2D& canvas = renderer_->begin_canvas();
     draw_ui(canvas, scale);
     gui_.draw(canvas, scale);
+    draw_notice(canvas, scale);
     draw_spinner(canvas, scale);
     renderer_->end_frame();
     stats_.draw_calls = renderer_->draw_calls() + canvas.last_draw_count();
@@ -228,7 +229,8 @@ void RenderModule::render(float alpha) {
     }
     last_alpha_ = alpha;
     spinner_time_ += engine_->time().unscaled_delta;
-    renderer_->begin_frame(size_.x, size_.y, quality_ >= 2 ? msaa_samples_ : 0);
+    const int samples = quality_ >= 2 ? msaa_samples_ : 0;
+    renderer_->begin_frame(size_.x, size_.y, samples, samples <= 1);
     draw_world(size_.x, size_.y, alpha);
     draw_ui(renderer_->begin_canvas(), 1.0f);
     frame_open_ = true;
@@ -239,6 +241,7 @@ void RenderModule::finish_frame() {
     frame_open_ = false;
     Canvas2D& canvas = renderer_->canvas();
     gui_.draw(canvas, 1.0f);
+    draw_notice(canvas, 1.0f);
     draw_spinner(canvas, 1.0f);
     renderer_->end_frame();
     stats_.draw_calls = renderer_->draw_calls() + canvas.last_draw_count();
@@ -269,13 +272,10 @@ bool RenderModule::write_screenshot(const std::filesystem::path& file, int scale
     scale = std::clamp(scale, 1, 8);
     while (scale > 1 && (size_.x * scale > max_size || size_.y * scale > max_size)) --scale;
     if (frame_open_) finish_frame();
-    bool redrawn = false;
-    if (scale != 1 || renderer_->width() != size_.x || renderer_->height() != size_.y) {
+    // The window's frame stays as it is: a larger picture is drawn offscreen.
+    if (scale != 1 || renderer_->width() != size_.x || renderer_->height() != size_.y)
         draw_frame(size_.x * scale, size_.y * scale, float(scale), last_alpha_);
-        redrawn = true;
-    }
     Image img = renderer_->read_pixels();
-    if (redrawn) draw_frame(size_.x, size_.y, 1.0f, last_alpha_);  // leave the window's frame as it was
 
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -289,6 +289,25 @@ bool RenderModule::write_screenshot(const std::filesystem::path& file, int scale
               std::to_string(img.height) + ")";
     log_info(message);
     return true;
+}
+
+void RenderModule::show_notice(std::string text, float seconds) {
+    notice_ = std::move(text);
+    notice_until_ = spinner_time_ + double(seconds);
+}
+
+void RenderModule::draw_notice(Canvas2D& canvas, float scale) {
+    if (notice_.empty() || spinner_time_ >= notice_until_) return;
+    TextStyle style;
+    style.size = 20 * scale;
+    style.h = HAlign::Center;
+    style.v = VAlign::Middle;
+    style.wrap = false;
+    const float w = std::min(canvas.width() - 20 * scale, 60 * scale + float(notice_.size()) * 11 * scale);
+    const glm::vec4 r{(canvas.width() - w) * 0.5f, canvas.height() - 90 * scale, w, 44 * scale};
+    const float fade = float(std::clamp((notice_until_ - spinner_time_) / 0.4, 0.0, 1.0));
+    canvas.rect(r, {0.08f, 0.08f, 0.1f, 0.82f * fade});
+    canvas.text(notice_, r, {1, 1, 1, fade}, style, "DejaVuSans");
 }
 
 void RenderModule::draw_spinner(Canvas2D& canvas, float scale) {

@@ -52,6 +52,8 @@ public:
     void set_quality(int tier) { quality_ = tier; }
     int quality() const { return quality_; }
     void set_spinner_source(std::function<SpinnerState()> source) { spinner_source_ = std::move(source); }
+    // A small message at the bottom of the screen for a few seconds ("Copied to clipboard").
+    void show_notice(std::string text, float seconds = 2.5f);
 
     // Saves the frame drawn at the end of this frame's render as a PNG of
     // scale x the drawable size. The file is created exclusively; the outcome
@@ -76,6 +78,7 @@ private:
     void draw_world(int width, int height, float alpha);
     void draw_ui(Canvas2D& canvas, float scale);
     void draw_spinner(Canvas2D& canvas, float scale);
+    void draw_notice(Canvas2D& canvas, float scale);
     Environment environment() const;
 
     Engine* engine_ = nullptr;
@@ -94,6 +97,8 @@ private:
     float last_alpha_ = 1;
     bool frame_open_ = false;
     double spinner_time_ = 0;
+    std::string notice_;
+    double notice_until_ = 0;
 };
 
 }  // namespace engine::render

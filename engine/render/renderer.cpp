@@ -148,8 +148,8 @@ const MeshData* Renderer::mesh_bounds(int id) const {
     return &meshes_[std::size_t(id)].cpu;
 }
 
-void Renderer::begin_frame(int width, int height, int samples) {
-    target_.resize(width, height, samples);
+void Renderer::begin_frame(int width, int height, int samples, bool to_window) {
+    target_.resize(width, height, samples, to_window);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.draw_fbo());
     glViewport(0, 0, target_.width(), target_.height());
     glDisable(GL_SCISSOR_TEST);
@@ -174,7 +174,7 @@ void Renderer::draw_sky(const View& view, const Environment& env) {
     sky_program_.set("u_sky_horizon", env.sky_horizon);
     sky_program_.set("u_ground", env.ground);
     glBindVertexArray(sky_vao_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyGrid * shaders::kSkyGrid * 6);
     ++draw_calls_;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -247,8 +247,8 @@ void Renderer::draw_view(const View& view, const Environment& env, std::span<con
 
     auto use_mesh_program = [&] {
         mesh_program_.use();
-        mesh_program_.set("u_view_proj", view.projection * view.view);
-        mesh_program_.set("u_camera", view.eye);
+        mesh_program_.set("u_view", view.view);
+        mesh_program_.set("u_projection", view.projection);
         glm::vec3 to_light = -env.light_direction;
         float len = glm::length(to_light);
         mesh_program_.set("u_light_dir", len > 1e-6f ? to_light / len : glm::vec3(0, 1, 0));
@@ -256,7 +256,8 @@ void Renderer::draw_view(const View& view, const Environment& env, std::span<con
         mesh_program_.set("u_ambient_sky", env.ambient_sky);
         mesh_program_.set("u_ambient_ground", env.ambient_ground);
         mesh_program_.set("u_fog_color", env.fog_color);
-        mesh_program_.set("u_fog_range", glm::vec2(env.fog_start, env.fog_end));
+        const bool fog = env.fog_end > env.fog_start;
+        mesh_program_.set("u_fog_range", glm::vec2(env.fog_start, fog ? 1.0f / (env.fog_end - env.fog_start) : 0.0f));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -321,7 +322,8 @@ Image Renderer::read_pixels() const {
     img.width = target_.width();
     img.height = target_.height();
     img.rgba.resize(std::size_t(img.width) * std::size_t(img.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolve_fbo());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.read_fbo());
+    if (target_.read_fbo() == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

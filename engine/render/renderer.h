@@ -54,8 +54,9 @@ struct View {
 
 // The OpenGL scene renderer: meshes uploaded once, instanced draws grouped by
 // mesh, one directional light with hemisphere ambient, linear fog and a sky
-// gradient. Everything is drawn into an offscreen target (multisampled when
-// asked) that is then shown in the window and can be read back.
+// gradient. A frame is drawn into the window's back buffer or into an
+// offscreen target (multisampled, or larger than the window for a
+// screenshot) that is then shown in the window; either can be read back.
 class Renderer {
 public:
     Renderer();
@@ -69,7 +70,9 @@ public:
     int mesh_id(std::string_view name);
     const MeshData* mesh_bounds(int id) const;
 
-    void begin_frame(int width, int height, int samples);
+    // to_window: draw straight into the window's back buffer (no MSAA; the
+    // size must be the window's), which saves a full-screen copy per frame.
+    void begin_frame(int width, int height, int samples, bool to_window = false);
     void draw_view(const View& view, const Environment& env, std::span<const DrawInstance> instances,
                    std::span<const BlobShadow> shadows);
     // Starts the screen-space pass over the whole target (after the views).

@@ -78,7 +78,8 @@ private:
     pid_t pid_ = -1;
 };
 
-// A hidden window with a current GL 3.3 core context.
+// A window with a current GL 3.3 core context (shown: the frame is read
+// back from its back buffer, and an unmapped window may not own its pixels).
 class GlWindow {
 public:
     bool open(int w = 1280, int h = 720) {
@@ -87,7 +88,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("render test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("render test", 0, 0, w, h, SDL_WINDOW_OPENGL);
         if (!window_) return false;
         context_ = SDL_GL_CreateContext(window_);
         return context_ != nullptr;
