@@ -53,7 +53,11 @@ int VehicleController::prefs_int(const char* key) const {
     return store ? store->get_int(key) : 0;
 }
 
-void VehicleController::toggle_on_screen_controls() { takes_player_controls = !takes_player_controls; }
+void VehicleController::toggle_on_screen_controls() {
+    takes_player_controls = !takes_player_controls;
+    // Controls coming back (after a pause or a scheme change) use the scheme saved now.
+    if (takes_player_controls) refresh_control_scheme();
+}
 
 void VehicleController::refresh_control_scheme() {
     if (auto s = steering_source_from(prefs_int("S"), prefs_int("T"), prefs_int("B"))) steering_source = int(*s);

@@ -51,7 +51,7 @@ public:
 
     // ---- operations -----------------------------------------------------------------
     // Flips whether the vehicle takes the player's controls; callers pair calls.
-    // While off, it brakes to a stop.
+    // While off, it brakes to a stop; turned back on, it re-reads the scheme.
     void toggle_on_screen_controls();
     // Re-reads the steering source from "S", "T", "B".
     void refresh_control_scheme();

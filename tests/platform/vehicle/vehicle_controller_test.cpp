@@ -95,8 +95,10 @@ TEST_F(Controller, ControlsToggleIgnoresThePlayerAndBrakesToAStop) {
     const glm::vec3 stopped = pos();
     seconds(2);
     EXPECT_LT(glm::distance(pos(), stopped), 0.05f);
+    prefs.set_int("S", 1);          // the player picked the wheel on the pause screen
     v.toggle_on_screen_controls();  // the matching call gives them back
     EXPECT_TRUE(v.takes_player_controls);
+    EXPECT_EQ(v.steering_source, int(SteeringSource::Wheel));
     seconds(2);
     EXPECT_GT(v.speed_kmh(), 10.0f);
 }
