@@ -4,12 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "app/desktop_services.h"
 #include "app/desktop_window.h"
 #include "app/engine_setup.h"
+#include <fstream>
+#include <sstream>
+
+#include "app/input_script.h"
 #include "app/replay.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -54,6 +60,24 @@ int run_desktop(const AppOptions& o) {
             return 2;
         }
         replay.emplace(std::move(*r));
+    }
+    // An input script plays on top of live input (demos, screenshots of screens).
+    std::optional<ScriptPlayer> script;
+    if (!o.input.empty()) {
+        std::ifstream in(o.input);
+        if (!in) {
+            std::cerr << "velmora: cannot read input script " << o.input << "\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ScriptError serr;
+        auto cmds = parse_input_script(ss.str(), serr);
+        if (!cmds) {
+            std::cerr << "velmora: " << serr.text(o.input.string()) << "\n";
+            return 2;
+        }
+        script.emplace(std::move(*cmds));
     }
     DesktopWindow window;
     std::string error;
@@ -131,6 +155,7 @@ int run_desktop(const AppOptions& o) {
         pending.clear();
         render.set_drawable_size(d.x, d.y);
 
+        if (script && !script->apply_due(*engine, elapsed)) break;
         services->before_frame();
         engine->frame(dt);
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
