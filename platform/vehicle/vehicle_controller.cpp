@@ -85,7 +85,11 @@ bool VehicleController::ensure_vehicle() {
     if (vehicle_ && vehicle_->still_valid()) return true;
     vehicle_.reset();
     auto* rb = get_component<engine::physics::Rigidbody>();
-    if (!rb || !rb->is_active_and_enabled()) return false;
+    if (!rb || !rb->is_active_and_enabled()) {
+        if (!warned_) engine::log_warning("VehicleController on \"" + object().path() + "\" has no enabled Rigidbody");
+        warned_ = true;
+        return false;
+    }
     rb->can_sleep = false;
     // Wheel objects give the connection points once; afterwards they are
     // only visuals hanging from the suspension.

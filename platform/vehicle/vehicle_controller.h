@@ -86,6 +86,7 @@ private:
     float steer_ = 0;
     bool back_requested_ = false;
     bool wheels_read_ = false;
+    bool warned_ = false;
     bool has_override_ = false;
     PlayerControls override_;
 };

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_module.h"
 #include "engine/input/key_codes.h"
@@ -216,6 +217,17 @@ TEST_F(Controller, KeyboardDrivesThroughTheInputLayer) {
     input.key_event(engine::input::key::Space, true);
     for (int i = 0; i < 240; ++i) engine.frame(1.0 / 60);
     EXPECT_LT(std::abs(v.speed_kmh()), 2.0f);
+}
+
+TEST_F(Controller, WithoutARigidbodyItSaysSoOnceAndDoesNothing) {
+    engine::clear_log();
+    auto& o = engine.create_object("Van");
+    auto& v = o.add_component<VehicleController>();
+    for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60);
+    EXPECT_EQ(v.raycast_vehicle(), nullptr);
+    int said = 0;
+    for (auto& line : engine::log_texts()) said += line == "VehicleController on \"Van\" has no enabled Rigidbody";
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace
