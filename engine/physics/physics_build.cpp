@@ -139,6 +139,8 @@ void PhysicsModule::Impl::rebuild() {
     marks_generation = ~std::size_t(0);
     watch.clear();
     for (auto& e : entities)
+        if (e) e->listen_generation = ~std::size_t(0);
+    for (auto& e : entities)
         if (e) {
             e->watch_index = int(watch.size());
             watch.push_back({&e->anchor->transform(), e->anchor->transform().version(), e->slot});
