@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/input/input_module.h"
+#include "engine/input/touch_stick.h"
 #include "engine/ui/slider.h"
 
 namespace game {
@@ -11,6 +12,22 @@ void HeliThrottleInput::describe(engine::Describer& d) {
     d.field("rate", &HeliThrottleInput::rate);
     d.field("raise_key", &HeliThrottleInput::raise_key);
     d.field("lower_key", &HeliThrottleInput::lower_key);
+}
+
+namespace {
+void wire(engine::Ref<engine::SceneObject>& ref, engine::Transform& from, std::string_view path) {
+    if (ref) return;
+    if (auto* t = from.find_child(path)) ref.reset(&t->object());
+}
+}  // namespace
+
+void HeliThrottleInput::awake() {
+    if (auto* slider = get_component<engine::ui::Slider>()) {
+        wire(slider->handle_rect, transform(), "Track/Handle");
+        wire(slider->fill_rect, transform(), "Track/Fill");
+    }
+    if (auto* stick = transform().find_child("FlightButtons/Stick"))
+        if (auto* touch = stick->object().get_component<engine::input::TouchStick>()) wire(touch->knob, *stick, "Knob");
 }
 
 void HeliThrottleInput::update() {

@@ -3,10 +3,10 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/components.h"
+#include "game/ambulance/AmbulanceLights.h"
 #include "game/helicopter/HelicopterController.h"
 #include "game/helicopter/require_component.h"
 #include "game/level/GamePlayUI.h"
@@ -149,20 +149,10 @@ void Islanded::setDoors(bool open) {
     ARD->set_bool("RDC", !open);
 }
 
-// The lights component belongs to the ambulance package; it is reached by its
-// registered name so the landing zone does not depend on that package's code.
 void Islanded::giveLightsTheAmbulance() {
-    engine::SceneObject& holder = *lights;
-    engine::Component* lightsComp = holder.get_component("AmbulanceLights");
-    if (!lightsComp || !lightsComp->type()) throw engine::MissingReference("\"lights\" has no AmbulanceLights");
-    engine::SceneObject& ambulance = *Ambulance;
-    heli::require_component<platform::vehicle::VehicleController>(ambulance);
-    const engine::FieldInfo* carObj = lightsComp->type()->field("carObj");
-    if (!carObj) throw engine::MissingReference("AmbulanceLights has no carObj");
-    engine::ResolveContext here{[&](std::string_view) { return &ambulance; }};
-    const std::string err = carObj->set(*lightsComp, engine::json(ambulance.path()), here);
-    if (!err.empty()) throw engine::MissingReference("AmbulanceLights.carObj: " + err);
-    lightsComp->call_method("ChangeLights");
+    auto& lightsComp = heli::require_component<AmbulanceLights>(*lights);
+    lightsComp.carObj.reset(&heli::require_component<platform::vehicle::VehicleController>(*Ambulance));
+    lightsComp.ChangeLights();
 }
 
 VELMORA_COMPONENT(Islanded)
