@@ -28,6 +28,12 @@ uniform vec3 u_ambient_ground;
 out vec3 v_view_pos;
 out vec4 v_color;
 out float v_fog_weight;
+// Bright light on a light surface would clip to white and lose its shape;
+// above 0.8 the colour rolls off smoothly towards 1 instead.
+vec3 shoulder(vec3 x) {
+    vec3 over = max(x - 0.8, 0.0);
+    return min(x, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 view = u_view * (model * vec4(a_position, 1.0));
@@ -35,7 +41,7 @@ void main() {
     float ndl = max(dot(n, u_light_dir), 0.0);
     // Hemisphere ambient plus a softened Lambert term: faces in shadow keep their colour.
     vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-    vec3 lit = i_color.rgb * (ambient + u_light_color * (0.15 + 0.85 * ndl));
+    vec3 lit = shoulder(i_color.rgb * (ambient + u_light_color * (0.15 + 0.85 * ndl)));
     float e = clamp(i_emissive, 0.0, 1.0);
     v_color = vec4(mix(lit, i_color.rgb, e), i_color.a);
     v_fog_weight = 1.0 - 0.7 * e;
