@@ -21,7 +21,10 @@ void FollowTargetCamera::fixed_update() {
 
     glm::vec3 heading = target.rotation() * glm::vec3(0, 0, 1);
     heading.y = 0;
-    heading = glm::length(heading) > 0 ? glm::normalize(heading) : glm::vec3(0, 0, 1);
+    // Rounding leaves a few millionths behind when the target points straight
+    // up or down; that is no heading.
+    constexpr float kNoHeading = 1e-5f;
+    heading = glm::length(heading) > kNoHeading ? glm::normalize(heading) : glm::vec3(0, 0, 1);
 
     const float tp = heli::clamp01(PositionFolowForce * step);
     rig.set_position(rig.position() + (target.position() - rig.position()) * tp);
