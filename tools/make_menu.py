@@ -118,7 +118,7 @@ def level_grid(panel_name, title, levels, first_index, lock_for, columns):
         b = button("Level%dButton" % (k + 1), (x, y), (w, h), str(k + 1), handler,
                    color=[ORANGE, BLUE, GREEN][["normal", "challenge", "HeliRescue"].index(panel_name)],
                    label_size=48)
-        b["children"].append(label("Scene", scene, (0, -h / 2 - 16), (w + 20, 24), 15, INK, REG))
+        b["children"].append(label("Scene", scene, (0, -h / 2 - 16), (w + 20, 24), 16, [1, 1, 1, 0.85], REG))
         kids.append(b)
         element = lock_for(first_index + k)
         if element is not None:
@@ -152,6 +152,8 @@ def menu():
              ("MailButton", "icon_mail", "Gmail"), ("PrivacyButton", "icon_info", "Privacypolicy")]
     captions = ["Options", "Share", "More", "Facebook", "Instagram", "Twitter", "Feedback", "Privacy"]
     mmenu = {"name": "Mmenu", "components": [rect(stretch=True)], "children": [
+        label("Title", "VELMORA", (0, 250), (900, 120), 96, WHITE),
+        label("Subtitle", "Rescue helicopter & ambulance", (0, 185), (900, 40), 26, [1, 1, 1, 0.9], REG),
         button("PlayButton", (0, 10), (300, 110), "PLAY", "Play", color=GREEN, label_size=52),
         hint("playbtn_hilighter", (170, -40)),
     ] + [button(n, ((k - 3.5) * 118, -230), (96, 96), None, m, color=BLUE, icon=ic,
@@ -173,7 +175,8 @@ def menu():
               children=[label("Text", "Clear Challenge level 4 to open Rescue mode", (0, 0), (700, 80), 26)]),
     ]}
     selection = {"name": "SelectionScreen", "active": False, "components": [rect(stretch=True)], "children": [
-        panel("Backdrop", (0, -20), (1000, 600), [0.10, 0.16, 0.28, 0.86]),
+        {"name": "Cover", "components": [rect(stretch=True), image(WHITE, "sky_gradient")]},
+        panel("Backdrop", (0, -20), (1000, 600), [0.10, 0.16, 0.28, 0.94]),
         button("BackButton", (-560, 290), (90, 90), None, "LevelBack", color=RED, icon="icon_close"),
     ]}
     # Career level 1's first-run hint sits over its button.
@@ -242,8 +245,6 @@ def menu():
 
     canvas_children = [
         {"name": "Background", "components": [rect(stretch=True), image(WHITE, "sky_gradient", False)]},
-        label("Title", "VELMORA", (0, 250), (900, 120), 96, WHITE),
-        label("Subtitle", "Rescue helicopter & ambulance", (0, 185), (900, 40), 26, [1, 1, 1, 0.9], REG),
         mmenu, mode_screen, selection, career, challenge, rescue, options, loading,
     ]
     # Paths of the lock overlays, by element.
