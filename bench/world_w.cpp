@@ -164,11 +164,11 @@ int main(int argc, char** argv) {
     for (int m = 0; m < kSceneObjects; ++m) {
         auto& o = e.create_object("Marker " + std::to_string(m));
         o.transform().set_position(v3(Layout::scene_object(m)));
-        auto& cube = e.create_object("Cube", &o);
         if (m < kRotatingObjects) {
             o.add_component<Spinner>();
         } else {
-            o.add_component<Blinker>().cube = &cube;
+            // The cube that blinks is its own object, so hiding it leaves the script running.
+            o.add_component<Blinker>().cube = &e.create_object("Cube", &o);
         }
     }
     physics.ensure_built();

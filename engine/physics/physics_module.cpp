@@ -109,9 +109,13 @@ void PhysicsModule::physics_tick(float step) {
 }
 
 void PhysicsModule::Impl::push() {
+    // Settings written as fields: every tick for awake bodies; sleeping ones
+    // are looked at now and then (and at once when moved or touched through
+    // the Rigidbody's methods), which keeps a settled pile cheap.
+    const bool sweep = ticks % 8 == 0;
     for (int slot : body_slots) {
         Entity& e = *entities[std::size_t(slot)];
-        if (!e.body_ref) continue;
+        if ((e.asleep && !sweep) || !e.body_ref) continue;
         apply_body_settings(*e.body, e, false);
     }
     for (Watch& w : watch) {
@@ -123,6 +127,7 @@ void PhysicsModule::Impl::push() {
         switch (e.kind) {
             case Entity::Kind::Body:
                 if (!e.body_ref) break;
+                if (e.asleep) apply_body_settings(*e.body, e, false);
                 if (e.body->is_kinematic) {
                     e.motion->target = t;
                 } else {
@@ -166,7 +171,8 @@ void PhysicsModule::Impl::pull() {
             continue;
         }
         btRigidBody* rb = e.rigid();
-        if (!rb->isActive()) continue;
+        e.asleep = !rb->isActive();
+        if (e.asleep) continue;
         const btTransform& t = rb->getWorldTransform();
         const glm::quat q = glm::normalize(to_glm(t.getRotation()));
         const glm::vec3 p = to_glm(t.getOrigin()) - q * e.body->center_of_mass;

@@ -35,7 +35,9 @@ void* Rigidbody::bullet() const {
     if (!m || !registered_) return nullptr;
     m->ensure_built();
     Entity* e = m->impl().entity_of(*this);
-    return e ? e->rigid() : nullptr;
+    if (!e) return nullptr;
+    if (e->asleep) m->impl().apply_body_settings(*const_cast<Rigidbody*>(this), *e, false);
+    return e->rigid();
 }
 
 namespace {

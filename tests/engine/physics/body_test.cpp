@@ -253,3 +253,26 @@ TEST_F(Body, InterpolationBlendsTheLastTwoTicksUntilReset) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(Body, SettingsWrittenAsFieldsReachASleepingBody) {
+    ground();
+    auto& o = object("Crate", {0, 0.5f, 0});
+    auto& rb = dynamic_box(o);
+    tick(200);
+    ASSERT_TRUE(rb.is_sleeping());
+    // Made kinematic and lifted by game code (as a rewind does): it stays up.
+    rb.is_kinematic = true;
+    o.transform().set_position({0, 3, 0});
+    tick(20);
+    EXPECT_NEAR(o.transform().position().y, 3.0f, 1e-4f);
+    // Back to physics without a move: it falls again within a few ticks.
+    rb.is_kinematic = false;
+    tick(40);
+    EXPECT_LT(o.transform().position().y, 2.0f);
+}
+
+}  // namespace
+}  // namespace physics_test

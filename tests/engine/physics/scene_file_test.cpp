@@ -1,7 +1,7 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/core/scene_manager.h"
 #include "tests/engine/physics/physics_fixture.h"
