@@ -61,7 +61,7 @@ void finalParkingCode::describe(engine::Describer& d) {
 }
 
 void finalParkingCode::start() {
-    MAinCamera.reset(engine().find("Camera"));
+    MAinCamera.reset(find_main_camera(engine()));
     CameraButton.reset(engine().find("Canvas/Camera"));
     if (starts_acting(engine().scenes().active_index())) {
         timer2 = 7.0f;

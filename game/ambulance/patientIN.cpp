@@ -143,7 +143,9 @@ void patientIN::Out() {
 }
 
 void patientIN::StopCarAmbulance() {
-    if (!ambulance) return;
+    // Once the sequence has switched itself off nothing would ever release
+    // the ambulance again, so a stop that falls due after that is dropped.
+    if (!ambulance || !object().active_in_hierarchy()) return;
     set_kinematic(ambulance->get_component<engine::physics::Rigidbody>(), true);
 }
 
