@@ -137,9 +137,12 @@ void report_allocations() {
     std::printf("  TimeKeeper               %.3f\n", time_keeper);
     std::printf("  TimeBody                 %.3f\n", time_body);
 
-    // For scale: a whole engine frame with 64 keepers and their bodies.
+    // For scale: a whole engine frame with 64 keepers and their bodies. The
+    // build-up count shows that the counter sees the engine's allocations.
+    const long long start = g_allocations.load();
     World<game::RewindObjectsTimeKeeper> world(kKeepers);
     const long long before = g_allocations.load();
+    std::printf("  building that world      %lld allocations\n", before - start);
     for (int f = 0; f < kFrames; ++f) world.engine->frame(kFrame);
     std::printf("  whole engine frame       %.3f (engine and physics included)\n",
                 double(g_allocations.load() - before) / kFrames);
