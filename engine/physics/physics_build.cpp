@@ -421,6 +421,8 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
     if (kind_changed) world.addRigidBody(rb, kGroupDynamic, kMaskDynamic);
     if (!b.is_kinematic) rb->activate(true);
     a = {b.mass, b.drag, b.angular_drag, b.use_gravity, b.is_kinematic, b.can_sleep, b.constraints, true};
+    e.kinematic = b.is_kinematic;
+    if (b.is_kinematic) e.asleep = false;
 }
 
 }  // namespace engine::physics

@@ -115,7 +115,7 @@ void PhysicsModule::Impl::push() {
     const bool sweep = ticks % 8 == 0;
     for (int slot : body_slots) {
         Entity& e = *entities[std::size_t(slot)];
-        if ((e.asleep && !sweep) || !e.body_ref) continue;
+        if (e.asleep && !sweep) continue;
         apply_body_settings(*e.body, e, false);
     }
     for (Watch& w : watch) {
@@ -126,9 +126,8 @@ void PhysicsModule::Impl::push() {
         const btTransform t = anchor_transform(e);
         switch (e.kind) {
             case Entity::Kind::Body:
-                if (!e.body_ref) break;
                 if (e.asleep) apply_body_settings(*e.body, e, false);
-                if (e.body->is_kinematic) {
+                if (e.kinematic) {
                     e.motion->target = t;
                 } else {
                     // Placed where game code put it; its velocity carries on.
@@ -164,8 +163,8 @@ void PhysicsModule::Impl::pull() {
         Entity& e = *entities[std::size_t(slot)];
         e.prev_pos = e.cur_pos;
         e.prev_rot = e.cur_rot;
-        if (!e.body_ref) continue;
-        if (e.body->is_kinematic) {
+        // Bodies are all alive here: removals are rebuilt away before the step.
+        if (e.kinematic) {
             e.cur_pos = e.anchor->transform().position();
             e.cur_rot = e.anchor->transform().rotation();
             continue;
@@ -208,7 +207,7 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
         if (!ea || !eb) continue;
         const bool trigger = ea->kind == Entity::Kind::Trigger || eb->kind == Entity::Kind::Trigger;
         if (!trigger) {
-            auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->body->is_kinematic; };
+            auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->kinematic; };
             if (!moving(ea) && !moving(eb)) continue;
         }
         // Without compound shapes a manifold is one collider pair.
