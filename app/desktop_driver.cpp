@@ -12,9 +12,6 @@
 #include "app/desktop_services.h"
 #include "app/desktop_window.h"
 #include "app/engine_setup.h"
-#include <fstream>
-#include <sstream>
-
 #include "app/input_script.h"
 #include "app/replay.h"
 #include "engine/core/engine.h"

@@ -125,10 +125,16 @@ DesktopServices::DesktopServices(engine::Engine& engine, DesktopWindow& window, 
             engine::render::SpinnerState s;
             s.shown = device->spinner_shown();
             switch (device->spinner_style()) {
-                case engine::SpinnerStyle::Small: s.style = 1; break;
+                case engine::SpinnerStyle::Small:
+                    s.style = 1;
+                    break;
                 case engine::SpinnerStyle::InversedSmall:
-                case engine::SpinnerStyle::InversedLarge: s.style = 2; break;
-                default: s.style = 0; break;
+                case engine::SpinnerStyle::InversedLarge:
+                    s.style = 2;
+                    break;
+                default:
+                    s.style = 0;
+                    break;
             }
             return s;
         });
@@ -166,14 +172,16 @@ void DesktopServices::after_frame() {
 
     if (device->sleep_timeout() != sleep_applied_) {
         sleep_applied_ = device->sleep_timeout();
-        if (sleep_applied_ == engine::DeviceServices::kNeverSleep) SDL_DisableScreenSaver();
-        else SDL_EnableScreenSaver();
+        if (sleep_applied_ == engine::DeviceServices::kNeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
     }
 
     const auto& req = device->last_resolution_request();
-    const bool new_request = req && (!resolution_seen_ || resolution_seen_->width != req->width ||
-                                     resolution_seen_->height != req->height ||
-                                     resolution_seen_->fullscreen != req->fullscreen);
+    const bool new_request =
+        req && (!resolution_seen_ || resolution_seen_->width != req->width || resolution_seen_->height != req->height ||
+                resolution_seen_->fullscreen != req->fullscreen);
     if (new_request) {
         resolution_seen_ = req;
         window_.resize(req->width, req->height);

@@ -124,18 +124,33 @@ bool DesktopWindow::poll(const std::function<void(const ReplayEvent&)>& sink) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: open = false; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimized_ = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                    case SDL_WINDOWEVENT_LEAVE: sink({K::CancelPointers}); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimized_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        sink({K::CancelPointers});
+                        break;
+                    default:
+                        break;
                 }
                 emit_pause(sink);
                 break;
@@ -229,7 +244,8 @@ bool DesktopWindow::poll(const std::function<void(const ReplayEvent&)>& sink) {
                 sink(e);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     glm::ivec2 d = drawable_size();

@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "app/replay.h"
 

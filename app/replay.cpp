@@ -31,16 +31,24 @@ std::string numf(float v) {
 std::string format_event(const ReplayEvent& e) {
     using K = ReplayEvent::Kind;
     switch (e.kind) {
-        case K::Key: return "key " + std::to_string(e.a) + (e.down ? " 1" : " 0");
+        case K::Key:
+            return "key " + std::to_string(e.a) + (e.down ? " 1" : " 0");
         case K::Pointer:
             return "pointer " + std::to_string(e.a) + " " + numf(e.x) + " " + numf(e.y) + " " + phase_name(e.b);
-        case K::CancelPointers: return "cancel";
-        case K::PadConnected: return "pad-connected " + std::to_string(e.a) + (e.down ? " 1" : " 0");
-        case K::PadAxis: return "pad-axis " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + numf(e.x);
-        case K::PadButton: return "pad-button " + std::to_string(e.a) + " " + std::to_string(e.b) + (e.down ? " 1" : " 0");
-        case K::ReleaseAll: return "release";
-        case K::Pause: return std::string("pause ") + (e.down ? "1" : "0");
-        case K::Screen: return "screen " + std::to_string(e.a) + " " + std::to_string(e.b);
+        case K::CancelPointers:
+            return "cancel";
+        case K::PadConnected:
+            return "pad-connected " + std::to_string(e.a) + (e.down ? " 1" : " 0");
+        case K::PadAxis:
+            return "pad-axis " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + numf(e.x);
+        case K::PadButton:
+            return "pad-button " + std::to_string(e.a) + " " + std::to_string(e.b) + (e.down ? " 1" : " 0");
+        case K::ReleaseAll:
+            return "release";
+        case K::Pause:
+            return std::string("pause ") + (e.down ? "1" : "0");
+        case K::Screen:
+            return "screen " + std::to_string(e.a) + " " + std::to_string(e.b);
     }
     return "";
 }
@@ -64,7 +72,8 @@ std::optional<Replay> parse_replay(const std::string& text, std::string& error) 
         if (!(ls >> word)) continue;
         if (!header) {
             int version = 0;
-            if (word != "velmora-replay" || !(ls >> version)) return fail("not a replay file (expected \"velmora-replay 1\")");
+            if (word != "velmora-replay" || !(ls >> version))
+                return fail("not a replay file (expected \"velmora-replay 1\")");
             if (version != 1) return fail("replay version " + std::to_string(version) + " is not supported");
             header = true;
             continue;
@@ -141,28 +150,44 @@ void apply_event(engine::Engine& engine, const ReplayEvent& e) {
     using K = ReplayEvent::Kind;
     auto* in = engine.module<engine::input::InputModule>();
     switch (e.kind) {
-        case K::Pause: engine.send_app_pause(e.down); return;
+        case K::Pause:
+            engine.send_app_pause(e.down);
+            return;
         case K::Screen:
             if (auto* ui = engine.module<engine::ui::UiModule>()) ui->set_screen_size({float(e.a), float(e.b)});
             if (in) in->set_screen_size({float(e.a), float(e.b)});
             return;
-        default: break;
+        default:
+            break;
     }
     if (!in) return;
     switch (e.kind) {
-        case K::Key: in->key_event(e.a, e.down); break;
+        case K::Key:
+            in->key_event(e.a, e.down);
+            break;
         case K::Pointer:
             in->pointer_event(e.a, e.x, e.y,
                               e.b == 0   ? engine::input::PointerPhase::Down
                               : e.b == 1 ? engine::input::PointerPhase::Move
                                          : engine::input::PointerPhase::Up);
             break;
-        case K::CancelPointers: in->pointer_cancel_all(); break;
-        case K::PadConnected: in->gamepad_connected(e.a, e.down); break;
-        case K::PadAxis: in->gamepad_axis(e.a, e.b, e.x); break;
-        case K::PadButton: in->gamepad_button(e.a, e.b, e.down); break;
-        case K::ReleaseAll: in->release_all(); break;
-        default: break;
+        case K::CancelPointers:
+            in->pointer_cancel_all();
+            break;
+        case K::PadConnected:
+            in->gamepad_connected(e.a, e.down);
+            break;
+        case K::PadAxis:
+            in->gamepad_axis(e.a, e.b, e.x);
+            break;
+        case K::PadButton:
+            in->gamepad_button(e.a, e.b, e.down);
+            break;
+        case K::ReleaseAll:
+            in->release_all();
+            break;
+        default:
+            break;
     }
 }
 

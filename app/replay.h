@@ -20,8 +20,8 @@ namespace app {
 struct ReplayEvent {
     enum class Kind { Key, Pointer, CancelPointers, PadConnected, PadAxis, PadButton, ReleaseAll, Pause, Screen };
     Kind kind = Kind::Key;
-    int a = 0;       // key code, pointer id, pad index, paused flag, screen width
-    int b = 0;       // pad axis/button, pointer phase (0 down, 1 move, 2 up), screen height
+    int a = 0;           // key code, pointer id, pad index, paused flag, screen width
+    int b = 0;           // pad axis/button, pointer phase (0 down, 1 move, 2 up), screen height
     float x = 0, y = 0;  // pointer position, axis value
     bool down = false;
 };

@@ -5,8 +5,8 @@
 // Run under Xvfb with Mesa's software rasteriser (LIBGL_ALWAYS_SOFTWARE=1).
 // Prints mean fps and the 99th-percentile frame time for each.
 #include <SDL.h>
-#include <sys/resource.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,9 +37,7 @@ using engine::render::MeshRenderer;
 
 class Spin : public engine::Component {
 public:
-    void update() override {
-        transform().rotate({0, world_w::kSpinDegreesPerSecond * engine().time().delta, 0});
-    }
+    void update() override { transform().rotate({0, world_w::kSpinDegreesPerSecond * engine().time().delta, 0}); }
 };
 
 class Blink : public engine::Component {
@@ -207,8 +205,10 @@ int main(int argc, char** argv) {
     std::string only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
-        else if (a == "world" || a == "ui") only = a;
+        if (a == "--frames" && i + 1 < argc)
+            frames = std::max(10, std::atoi(argv[++i]));
+        else if (a == "world" || a == "ui")
+            only = a;
         else {
             std::fprintf(stderr, "usage: render_bench [world|ui] [--frames N]\n");
             return 2;
@@ -243,8 +243,10 @@ int main(int argc, char** argv) {
         auto& rm = e->add_module<engine::render::RenderModule>();
         rm.set_drawable_size(1280, 720);
         rm.set_quality(2);
-        if (which == "world") build_world(*e);
-        else build_ui(*e);
+        if (which == "world")
+            build_world(*e);
+        else
+            build_ui(*e);
         Result r = run(*e, rm, window, frames);
         std::printf(
             "%-5s 1280x720  %7.1f fps  mean %6.2f ms  p99 %6.2f ms  cpu %6.2f ms/frame  (%zu meshes, %zu UI elements, "

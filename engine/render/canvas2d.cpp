@@ -61,8 +61,10 @@ const Texture* TextureCache::get(std::string_view name) {
     } else {
         std::string err;
         auto img = load_image(folder_ / (std::string(name) + ".png"), &err);
-        if (img) tex = std::make_unique<Texture>(upload_rgba(img->width, img->height, img->rgba.data(), true));
-        else log_warning("render: sprite \"" + std::string(name) + "\" not loaded (" + err + "); drawn as its colour");
+        if (img)
+            tex = std::make_unique<Texture>(upload_rgba(img->width, img->height, img->rgba.data(), true));
+        else
+            log_warning("render: sprite \"" + std::string(name) + "\" not loaded (" + err + "); drawn as its colour");
     }
     auto* p = tex.get();
     by_name_.emplace(std::string(name), std::move(tex));
@@ -231,6 +233,5 @@ void Canvas2D::end() {
     draws_ = batches_.size();
     begin(int(width_), int(height_));
 }
-
 
 }  // namespace engine::render

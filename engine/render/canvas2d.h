@@ -1,13 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/font.h"
 #include "engine/render/gl_objects.h"

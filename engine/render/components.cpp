@@ -1,7 +1,6 @@
 #include "engine/render/components.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::render {

@@ -193,14 +193,18 @@ std::vector<PlacedGlyph> layout_text(const GlyphAtlas& atlas, std::string_view u
     const float lh = style.size * style.line_spacing;
     const float block = lh * float(lines.size() - 1) + style.size;
     float top = rect.y;
-    if (style.v == VAlign::Middle) top = rect.y + (rect.w - block) * 0.5f;
-    else if (style.v == VAlign::Bottom) top = rect.y + rect.w - block;
+    if (style.v == VAlign::Middle)
+        top = rect.y + (rect.w - block) * 0.5f;
+    else if (style.v == VAlign::Bottom)
+        top = rect.y + rect.w - block;
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         float lw = widths[l] * k;
         float x = rect.x;
-        if (style.h == HAlign::Center) x = rect.x + (rect.z - lw) * 0.5f;
-        else if (style.h == HAlign::Right) x = rect.x + rect.z - lw;
+        if (style.h == HAlign::Center)
+            x = rect.x + (rect.z - lw) * 0.5f;
+        else if (style.h == HAlign::Right)
+            x = rect.x + rect.z - lw;
         float baseline = top + float(l) * lh + atlas.ascent * k;
         for (auto cp : lines[l]) {
             const Glyph* g = atlas.glyph(cp);

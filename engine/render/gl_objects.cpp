@@ -1,8 +1,7 @@
 #include "engine/render/gl_objects.h"
 
-#include <vector>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -82,9 +81,15 @@ ShaderProgram::ShaderProgram(std::string_view name, const char* vertex_src, cons
     program_ = GlName<delete_program>(p);
 }
 
-void ShaderProgram::set(const char* name, const glm::vec2& v) const { glUniform2fv(uniform(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::set(const char* name, const glm::vec3& v) const { glUniform3fv(uniform(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::set(const char* name, const glm::vec4& v) const { glUniform4fv(uniform(name), 1, glm::value_ptr(v)); }
+void ShaderProgram::set(const char* name, const glm::vec2& v) const {
+    glUniform2fv(uniform(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* name, const glm::vec3& v) const {
+    glUniform3fv(uniform(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* name, const glm::vec4& v) const {
+    glUniform4fv(uniform(name), 1, glm::value_ptr(v));
+}
 void ShaderProgram::set(const char* name, const glm::mat4& m) const {
     glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -155,7 +160,8 @@ bool RenderTarget::resize(int width, int height, int samples, bool window) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     fbo_samples_actual_ = samples_;
-    if (!ok) log_error("render: offscreen target " + std::to_string(width) + "x" + std::to_string(height) + " incomplete");
+    if (!ok)
+        log_error("render: offscreen target " + std::to_string(width) + "x" + std::to_string(height) + " incomplete");
     return ok;
 }
 

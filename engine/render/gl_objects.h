@@ -1,11 +1,10 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <glm/glm.hpp>
 
 namespace engine::render {
 

@@ -24,7 +24,9 @@ bool ImmediateGui::button(const GuiRect& r, std::string_view label) {
     return hit;
 }
 
-void ImmediateGui::label(const GuiRect& r, std::string_view text) { items_.push_back({r, std::string(text), false, false}); }
+void ImmediateGui::label(const GuiRect& r, std::string_view text) {
+    items_.push_back({r, std::string(text), false, false});
+}
 
 void ImmediateGui::draw(Canvas2D& canvas, float scale) const {
     TextStyle style;

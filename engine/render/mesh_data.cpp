@@ -87,9 +87,12 @@ MeshData rounded(int segments, int rings, float stretch) {
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             glm::vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
-            if (r == 0) add_triangle(m, a, d, c);
-            else if (r == rings - 1) add_triangle(m, a, d, b);
-            else add_quad(m, a, d, c, b);
+            if (r == 0)
+                add_triangle(m, a, d, c);
+            else if (r == rings - 1)
+                add_triangle(m, a, d, b);
+            else
+                add_quad(m, a, d, c, b);
         }
     }
     if (stretch > 0) {
@@ -144,14 +147,22 @@ bool is_primitive(std::string_view name) {
 
 std::optional<MeshData> make_primitive(std::string_view name) {
     MeshData m;
-    if (name == "box") m = box();
-    else if (name == "cylinder") m = cylinder();
-    else if (name == "sphere") m = rounded(16, 10, 0);
-    else if (name == "capsule") m = rounded(16, 10, 0.5f);
-    else if (name == "cone") m = cone();
-    else if (name == "plane") m = plane();
-    else if (name == "quad") m = quad();
-    else return std::nullopt;
+    if (name == "box")
+        m = box();
+    else if (name == "cylinder")
+        m = cylinder();
+    else if (name == "sphere")
+        m = rounded(16, 10, 0);
+    else if (name == "capsule")
+        m = rounded(16, 10, 0.5f);
+    else if (name == "cone")
+        m = cone();
+    else if (name == "plane")
+        m = plane();
+    else if (name == "quad")
+        m = quad();
+    else
+        return std::nullopt;
     m.finish();
     return m;
 }
@@ -177,7 +188,10 @@ std::optional<MeshData> load_obj(const std::filesystem::path& file, std::string*
             if (!(ls >> v.x >> v.y >> v.z)) return fail(line_no, "expected three numbers");
             (tag == "v" ? pos : nrm).push_back(v);
         } else if (tag == "f") {
-            struct Corner { int p; int n; };
+            struct Corner {
+                int p;
+                int n;
+            };
             std::vector<Corner> corners;
             std::string item;
             while (ls >> item) {
@@ -197,7 +211,8 @@ std::optional<MeshData> load_obj(const std::filesystem::path& file, std::string*
                 Corner c[3] = {corners[0], corners[i], corners[i + 1]};
                 if (c[0].n >= 0 && c[1].n >= 0 && c[2].n >= 0) {
                     auto base = std::uint32_t(m.vertices.size());
-                    for (auto& k : c) m.vertices.push_back({pos[std::size_t(k.p)], glm::normalize(nrm[std::size_t(k.n)])});
+                    for (auto& k : c)
+                        m.vertices.push_back({pos[std::size_t(k.p)], glm::normalize(nrm[std::size_t(k.n)])});
                     m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
                 } else {
                     add_triangle(m, pos[std::size_t(c[0].p)], pos[std::size_t(c[1].p)], pos[std::size_t(c[2].p)]);

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <unordered_map>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -137,7 +136,8 @@ void RenderModule::draw_world(int width, int height, float alpha) {
                 hi = glm::max(hi, w);
             }
             auto [it, fresh] = body_index.emplace(body, bodies.size());
-            if (fresh) bodies.push_back({body, lo, hi});
+            if (fresh)
+                bodies.push_back({body, lo, hi});
             else {
                 bodies[it->second].min = glm::min(bodies[it->second].min, lo);
                 bodies[it->second].max = glm::max(bodies[it->second].max, hi);
@@ -186,12 +186,12 @@ void RenderModule::draw_world(int width, int height, float alpha) {
         v.viewport = {int(std::lround(vp.x * float(width))), int(std::lround(vp.y * float(height))),
                       int(std::lround(vp.z * float(width))), int(std::lround(vp.w * float(height)))};
         if (v.viewport.z <= 0 || v.viewport.w <= 0) continue;
-        const glm::mat4 world = physics ? physics->interpolated_matrix(cam->object(), alpha)
-                                        : cam->object().transform().world_matrix();
+        const glm::mat4 world =
+            physics ? physics->interpolated_matrix(cam->object(), alpha) : cam->object().transform().world_matrix();
         v.view = view_of(world);
         v.eye = glm::vec3(world[3]);
         v.projection = cam->projection(float(v.viewport.z) / float(v.viewport.w));
-        v.clear = cam->clear() == ClearFlags::Color ? Clear::Color
+        v.clear = cam->clear() == ClearFlags::Color   ? Clear::Color
                   : cam->clear() == ClearFlags::Depth ? Clear::Depth
                                                       : Clear::Sky;
         // Nothing is below the first camera, so "keep what is there" means sky.
@@ -204,7 +204,8 @@ void RenderModule::draw_world(int width, int height, float alpha) {
             e.fog_start *= k;
             e.fog_end = cam->far_clip;
         }
-        renderer_->draw_view(v, e, instances_, first ? std::span<const BlobShadow>(shadows_) : std::span<const BlobShadow>());
+        renderer_->draw_view(v, e, instances_,
+                             first ? std::span<const BlobShadow>(shadows_) : std::span<const BlobShadow>());
         first = false;
     }
 }
@@ -319,8 +320,9 @@ void RenderModule::draw_spinner(Canvas2D& canvas, float scale) {
     const float dot = (small ? 5.0f : 8.0f) * scale;
     const glm::vec2 c{canvas.width() * 0.5f, canvas.height() * 0.5f};
     const glm::vec3 rgb = s.style == 2 ? glm::vec3(0.12f) : glm::vec3(1.0f);
-    if (s.style != 2) canvas.rect({c.x - radius * 1.8f, c.y - radius * 1.8f, radius * 3.6f, radius * 3.6f}, {0, 0, 0, 0.35f},
-                                &canvas.textures().disc());
+    if (s.style != 2)
+        canvas.rect({c.x - radius * 1.8f, c.y - radius * 1.8f, radius * 3.6f, radius * 3.6f}, {0, 0, 0, 0.35f},
+                    &canvas.textures().disc());
     constexpr int kDots = 12;
     const int head = int(spinner_time_ * 12.0) % kDots;
     for (int i = 0; i < kDots; ++i) {
@@ -328,7 +330,8 @@ void RenderModule::draw_spinner(Canvas2D& canvas, float scale) {
         glm::vec2 p = c + radius * glm::vec2(std::sin(a), -std::cos(a));
         int age = (head - i + kDots) % kDots;
         float alpha = 1.0f - float(age) / float(kDots);
-        canvas.rect({p.x - dot * 0.5f, p.y - dot * 0.5f, dot, dot}, {rgb, 0.15f + 0.85f * alpha}, &canvas.textures().disc());
+        canvas.rect({p.x - dot * 0.5f, p.y - dot * 0.5f, dot, dot}, {rgb, 0.15f + 0.85f * alpha},
+                    &canvas.textures().disc());
     }
 }
 

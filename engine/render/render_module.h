@@ -1,11 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/module.h"
 #include "engine/render/immediate_gui.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/log.h"
@@ -24,12 +23,14 @@ void bind_instance_attributes(std::size_t first) {
     const std::size_t base = first * sizeof(InstanceGpu);
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(GLuint(2 + c));
-        glVertexAttribPointer(GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceGpu, model) + sizeof(glm::vec4) * std::size_t(c)));
+        glVertexAttribPointer(
+            GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + offsetof(InstanceGpu, model) + sizeof(glm::vec4) * std::size_t(c)));
         glVertexAttribDivisor(GLuint(2 + c), 1);
     }
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceGpu, color)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceGpu, color)));
     glVertexAttribDivisor(6, 1);
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride,
@@ -37,8 +38,9 @@ void bind_instance_attributes(std::size_t first) {
     glVertexAttribDivisor(7, 1);
     for (int c = 0; c < 3; ++c) {
         glEnableVertexAttribArray(GLuint(8 + c));
-        glVertexAttribPointer(GLuint(8 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceGpu, normal) + sizeof(glm::vec3) * std::size_t(c)));
+        glVertexAttribPointer(
+            GLuint(8 + c), 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + offsetof(InstanceGpu, normal) + sizeof(glm::vec3) * std::size_t(c)));
         glVertexAttribDivisor(GLuint(8 + c), 1);
     }
 }
@@ -87,7 +89,8 @@ bool Renderer::init(const std::filesystem::path& content_dir) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, shadow_instances_.id());
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(offsetof(BlobShadow, ground)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
+                          reinterpret_cast<void*>(offsetof(BlobShadow, ground)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
@@ -108,9 +111,11 @@ int Renderer::upload(MeshData data) {
     m.ibo = make_buffer();
     glBindVertexArray(m.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo.id());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo.id());
@@ -134,8 +139,10 @@ int Renderer::mesh_id(std::string_view name) {
     // Content names only: a path in a scene file must not reach outside content/.
     if (!name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos) {
         std::string err;
-        if (auto m = load_obj(content_dir_ / "meshes" / (std::string(name) + ".obj"), &err)) id = upload(std::move(*m));
-        else log_warning("render: mesh \"" + std::string(name) + "\" not loaded: " + err);
+        if (auto m = load_obj(content_dir_ / "meshes" / (std::string(name) + ".obj"), &err))
+            id = upload(std::move(*m));
+        else
+            log_warning("render: mesh \"" + std::string(name) + "\" not loaded: " + err);
     } else {
         log_warning("render: mesh name \"" + std::string(name) + "\" is not a plain name");
     }
@@ -231,8 +238,10 @@ void Renderer::draw_view(const View& view, const Environment& env, std::span<con
         float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
                                 glm::length(glm::vec3(d.model[2]))});
         if (!frustum.sees(centre, glm::length(b.max - b.min) * 0.5f * scale)) continue;
-        if (d.color.w >= 0.999f) sorted_.push_back(d);
-        else transparent.push_back({glm::distance(glm::vec3(d.model[3]), view.eye), d});
+        if (d.color.w >= 0.999f)
+            sorted_.push_back(d);
+        else
+            transparent.push_back({glm::distance(glm::vec3(d.model[3]), view.eye), d});
     }
     // Grouped by mesh for instancing, near to far inside a group so that the
     // depth test rejects hidden pixels early (it matters on software rasterisers).

@@ -1,13 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/canvas2d.h"
 #include "engine/render/gl_objects.h"

@@ -1,4 +1,6 @@
 // Replay files and the desktop's device backends that need no window.
+#include "app/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "app/desktop_services.h"
-#include "app/replay.h"
 #include "engine/core/engine.h"
 #include "engine/core/gui.h"
 #include "engine/core/scene_object.h"

@@ -100,7 +100,8 @@ TEST_F(TextLayout, AlignmentPlacesTheLineInsideItsRectangle) {
         HAlign h;
         VAlign v;
     };
-    for (auto c : {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Center, VAlign::Middle}, Case{HAlign::Right, VAlign::Bottom}}) {
+    for (auto c :
+         {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Center, VAlign::Middle}, Case{HAlign::Right, VAlign::Bottom}}) {
         s.h = c.h;
         s.v = c.v;
         auto g = layout_text(*atlas_, "Level 12", s, rect);
@@ -155,7 +156,7 @@ TEST_F(TextLayout, LongTextWrapsBetweenWordsAndNewlinesBreak) {
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(decode_utf8("A\xC3\xA9"), (std::vector<std::uint32_t>{'A', 0xE9}));
-    EXPECT_EQ(decode_utf8("\xC3"), (std::vector<std::uint32_t>{0xFFFD}));           // cut short
+    EXPECT_EQ(decode_utf8("\xC3"), (std::vector<std::uint32_t>{0xFFFD}));              // cut short
     EXPECT_EQ(decode_utf8("\xC3(x"), (std::vector<std::uint32_t>{0xFFFD, '(', 'x'}));  // bad continuation
     EXPECT_EQ(decode_utf8("\xFF"), (std::vector<std::uint32_t>{0xFFFD}));
 }
