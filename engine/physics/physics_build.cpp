@@ -137,6 +137,9 @@ void PhysicsModule::Impl::rebuild() {
     }
     for (auto& [key, w] : want) create_entity(w.kind, key, w.body, std::move(w.cols), signature_of(w));
     marks_generation = ~std::size_t(0);
+    hot.clear();
+    for (int slot : body_slots)
+        hot.push_back({entities[std::size_t(slot)]->rigid(), entities[std::size_t(slot)].get(), false});
     watch.clear();
     for (auto& e : entities)
         if (e) e->listen_generation = ~std::size_t(0);

@@ -120,6 +120,14 @@ struct PhysicsModule::Impl {
         int slot;
     };
     std::vector<Watch> watch;
+    // Body entities packed for the per-tick loops; a body asleep since the
+    // last tick ("settled") costs one look at Bullet's activation state.
+    struct Hot {
+        btRigidBody* rb;
+        Entity* e;
+        bool settled;
+    };
+    std::vector<Hot> hot;
     std::vector<Pair> scratch_pairs;
     std::unordered_map<const SceneObject*, int> body_by_anchor;
     std::unordered_map<std::uint64_t, int> slot_by_key;

@@ -113,10 +113,9 @@ void PhysicsModule::Impl::push() {
     // are looked at now and then (and at once when moved or touched through
     // the Rigidbody's methods), which keeps a settled pile cheap.
     const bool sweep = ticks % 8 == 0;
-    for (int slot : body_slots) {
-        Entity& e = *entities[std::size_t(slot)];
-        if (e.asleep && !sweep) continue;
-        apply_body_settings(*e.body, e, false);
+    for (Hot& h : hot) {
+        if (h.settled && !sweep) continue;
+        apply_body_settings(*h.e->body, *h.e, false);
     }
     for (Watch& w : watch) {
         const std::uint64_t v = w.transform->version();
@@ -159,20 +158,23 @@ void PhysicsModule::Impl::push() {
 }
 
 void PhysicsModule::Impl::pull() {
-    for (int slot : body_slots) {
-        Entity& e = *entities[std::size_t(slot)];
+    // Bodies are all alive here: removals are rebuilt away before the step.
+    for (Hot& h : hot) {
+        const bool active = h.rb->isActive();
+        if (!active && h.settled) continue;
+        Entity& e = *h.e;
         e.prev_pos = e.cur_pos;
         e.prev_rot = e.cur_rot;
-        // Bodies are all alive here: removals are rebuilt away before the step.
         if (e.kinematic) {
+            h.settled = false;
             e.cur_pos = e.anchor->transform().position();
             e.cur_rot = e.anchor->transform().rotation();
             continue;
         }
-        btRigidBody* rb = e.rigid();
-        e.asleep = !rb->isActive();
-        if (e.asleep) continue;
-        const btTransform& t = rb->getWorldTransform();
+        e.asleep = !active;
+        h.settled = !active;
+        if (!active) continue;
+        const btTransform& t = h.rb->getWorldTransform();
         const glm::quat q = glm::normalize(to_glm(t.getRotation()));
         const glm::vec3 p = to_glm(t.getOrigin()) - q * e.body->center_of_mass;
         Transform& tr = e.anchor->transform();
