@@ -253,3 +253,25 @@ TEST_F(Lifecycle, InstantiateCopiesFieldsAndRemapsInnerReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventTest, SubscribersMayChangeWhileRaised) {
+    engine::Event<int> ev;
+    std::vector<std::string> seen;
+    engine::Event<int>::Token second = 0;
+    ev.subscribe([&](int v) {
+        seen.push_back("a" + std::to_string(v));
+        ev.unsubscribe(second);  // removed before its turn: it must not run
+        ev.subscribe([&](int w) { seen.push_back("late" + std::to_string(w)); });
+    });
+    second = ev.subscribe([&](int v) { seen.push_back("b" + std::to_string(v)); });
+    ev.raise(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1"}));
+    seen.clear();
+    ev.raise(2);  // the one added during the first raise runs now
+    EXPECT_EQ(seen[0], "a2");
+    EXPECT_EQ(seen[1], "late2");
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the game binary with arguments (no shell: fork + execv).
+Run run(std::vector<std::string> args) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return {-1, "pipe failed"};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipefd[1], 1);
+        dup2(pipefd[1], 2);
+        close(pipefd[0]);
+        close(pipefd[1]);
+        setenv("VELMORA_QUIET", "1", 1);
+        std::vector<char*> argv;
+        static std::string bin = VELMORA_BINARY;
+        argv.push_back(bin.data());
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipefd[1]);
+    std::string out;
+    std::array<char, 4096> buf;
+    ssize_t n;
+    while ((n = read(pipefd[0], buf.data(), buf.size())) > 0) out.append(buf.data(), std::size_t(n));
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() / ("velmora-cli-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+    }
+    void TearDown() override { fs::remove_all(data); }
+    fs::path data;
+    std::string content = VELMORA_SOURCE_DIR "/content";
+};
+
+TEST_F(CommandLine, BadInputGetsOneClearLineAndANonZeroStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "unknown option \"--bogus\""},
+        {{"--headless", "--frames", "ten"}, 2, "--frames: bad value \"ten\""},
+        {{"--headless", "--dt", "-1"}, 2, "--dt: bad value"},
+        {{"--headless", "--scene", "NoSuchScene", "--frames", "2"}, 2, "unknown scene \"NoSuchScene\""},
+        {{"--headless", "--scene", "../scenes/Menu", "--frames", "2"}, 2, "unknown scene \"../scenes/Menu\""},
+        {{"--headless", "--platform", "amiga", "--frames", "2"}, 2, "amiga"},
+        {{"--headless", "--input", "/nonexistent/script.txt"}, 2, "cannot read input script"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.end(), {"--data-dir", data.string(), "--content", content});
+        auto r = run(args);
+        EXPECT_EQ(r.status, c.status) << args[0] << " " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(CommandLine, ScriptErrorsNameTheLine) {
+    fs::create_directories(data);
+    std::ofstream(data / "s.txt") << "at 1 quit\nat 2 jump\n";
+    auto r = run({"--headless", "--input", (data / "s.txt").string(), "--data-dir", data.string(), "--content",
+                  content});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("s.txt:2: unknown command \"jump\""), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLine, HeadlessRunsAndSavedStateRoundTripsAcrossRuns) {
+    auto r = run({"--headless", "--scene", "Menu", "--frames", "120", "--data-dir", data.string(), "--content",
+                  content});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(run({"prefs", "set", "Foo", "-42", "--data-dir", data.string()}).status, 0);
+    EXPECT_EQ(run({"prefs", "set-string", "Name", "two words", "--data-dir", data.string()}).status, 0);
+    auto g = run({"prefs", "get", "Foo", "--data-dir", data.string()});
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.output, "-42\n");
+    auto d = run({"prefs", "dump", "--data-dir", data.string()});
+    EXPECT_NE(d.output.find("Name\tstring\ttwo words"), std::string::npos) << d.output;
+    EXPECT_NE(d.output.find("OT\tint\t1"), std::string::npos) << "the menu's first-run defaults were saved";
+}
+
+TEST_F(CommandLine, ContentCheckPassesOnTheRepoAndNamesTheFileOfABrokenCopy) {
+    auto ok = run({"--check-content", content});
+    EXPECT_EQ(ok.status, 0) << ok.output;
+    fs::copy(content, data / "content", fs::copy_options::recursive);
+    std::ofstream(data / "content" / "scenes" / "Menu.json") << "{\"objects\": [{\"name\": \"A\", \"components\": "
+                                                                 "[{\"type\": \"NoSuchType\"}]}]}";
+    auto bad = run({"--check-content", (data / "content").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("scenes/Menu.json: A: NoSuchType: unknown component type"), std::string::npos)
+        << bad.output;
+}
+
+TEST_F(CommandLine, ComponentCatalogueDescribesFieldsAndMethods) {
+    auto r = run({"--list-components", "--json"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("\"type\": \"GamePlayUI\""), std::string::npos);
+    EXPECT_NE(r.output.find("\"name\": \"levComp\""), std::string::npos);
+    auto h = run({"--help"});
+    EXPECT_EQ(h.status, 0);
+    for (const char* opt : {"--headless", "--scene", "--input", "--seconds", "--frames", "--dt", "--data-dir", "--log",
+                            "--check-content", "--list-components", "--platform", "--offline", "--memory-mb",
+                            "--store-app", "--screen", "--window", "--fullscreen", "--screenshot-at", "--record",
+                            "--replay", "--quit-after"})
+        EXPECT_NE(h.output.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
