@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "tests/support/probe.h"
 
