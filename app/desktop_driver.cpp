@@ -139,10 +139,12 @@ int run_desktop(const AppOptions& o) {
         first = false;
 
         glm::ivec2 d = window.drawable_size();
+        auto device_events = services->before_frame();
         if (replay) {
             if (!replay->apply_next(*engine, dt)) break;
             // The replayed screen size lays the UI out; the window shows it scaled.
         } else {
+            pending.insert(pending.end(), device_events.begin(), device_events.end());
             for (auto& e : pending) {
                 recorder.event(e);
                 apply_event(*engine, e);
@@ -153,7 +155,6 @@ int run_desktop(const AppOptions& o) {
         render.set_drawable_size(d.x, d.y);
 
         if (script && !script->apply_due(*engine, elapsed)) break;
-        services->before_frame();
         engine->frame(dt);
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
         render.finish_frame();

@@ -141,25 +141,26 @@ DesktopServices::DesktopServices(engine::Engine& engine, DesktopWindow& window, 
     }
 }
 
-void DesktopServices::before_frame() {
+std::vector<ReplayEvent> DesktopServices::before_frame() {
+    std::vector<ReplayEvent> events;
     auto* device = engine_.module<engine::DeviceServices>();
-    if (!device) return;
+    if (!device) return events;
     // A forced phone screen (--screen) keeps its size; otherwise the window is the screen.
     if (!overrides_.screen) {
         glm::ivec2 d = window_.drawable_size();
         if (d.x != device->width() || d.y != device->height()) device->set_screen_size(d.x, d.y);
     }
-    if (auto* in = engine_.module<engine::input::InputModule>()) {
-        device->set_back_key_held(in->keyboard_held(engine::input::key::Escape) ||
-                                  in->key_held(engine::input::key::Back));
-        device->set_acceleration(in->acceleration());
-    }
+    sync_device_with_input(engine_);
     const double now = engine_.time().unscaled_time;
     if (!overrides_.offline && now >= next_network_check_) {
         next_network_check_ = now + 5.0;
-        device->set_reachability(has_default_route() ? engine::NetworkReachability::ViaLocalArea
-                                                     : engine::NetworkReachability::NotReachable);
+        const int reachable = has_default_route() ? 1 : 0;
+        if (reachable != reachable_sent_) {
+            reachable_sent_ = reachable;
+            events.push_back({ReplayEvent::Kind::Network, reachable});
+        }
     }
+    return events;
 }
 
 void DesktopServices::after_frame() {

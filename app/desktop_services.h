@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/replay.h"
 #include "engine/device/device_services.h"
 
 namespace engine {
@@ -64,7 +66,9 @@ class DesktopServices {
 public:
     DesktopServices(engine::Engine& engine, DesktopWindow& window, std::filesystem::path data_dir,
                     engine::DeviceOverrides overrides);
-    void before_frame();
+    // Device state for the coming frame; what is input-like (reachability
+    // changes) comes back as events for the loop to record and apply.
+    std::vector<ReplayEvent> before_frame();
     void after_frame();
 
 private:
@@ -78,6 +82,7 @@ private:
     std::optional<engine::ResolutionRequest> resolution_seen_;
     int sleep_applied_ = 0x7fffffff;
     double next_network_check_ = 0;
+    int reachable_sent_ = -1;
 };
 
 }  // namespace app

@@ -6,7 +6,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/device/device_services.h"
 #include "engine/input/input_module.h"
+#include "engine/input/key_codes.h"
 #include "engine/ui/ui_module.h"
 
 namespace app {
@@ -49,6 +51,8 @@ std::string format_event(const ReplayEvent& e) {
             return std::string("pause ") + (e.down ? "1" : "0");
         case K::Screen:
             return "screen " + std::to_string(e.a) + " " + std::to_string(e.b);
+        case K::Network:
+            return "network " + std::to_string(e.a ? 1 : 0);
     }
     return "";
 }
@@ -119,6 +123,9 @@ std::optional<Replay> parse_replay(const std::string& text, std::string& error) 
             e.kind = K::Pause;
             ok = bool(ls >> flag);
             e.down = flag != 0;
+        } else if (word == "network") {
+            e.kind = K::Network;
+            ok = bool(ls >> e.a);
         } else if (word == "screen") {
             e.kind = K::Screen;
             ok = bool(ls >> e.a >> e.b) && e.a > 0 && e.b > 0 && e.a <= 32768 && e.b <= 32768;
@@ -149,9 +156,15 @@ std::optional<Replay> load_replay(const std::filesystem::path& file, std::string
 void apply_event(engine::Engine& engine, const ReplayEvent& e) {
     using K = ReplayEvent::Kind;
     auto* in = engine.module<engine::input::InputModule>();
+    auto* device = engine.module<engine::DeviceServices>();
     switch (e.kind) {
         case K::Pause:
             engine.send_app_pause(e.down);
+            return;
+        case K::Network:
+            if (device)
+                device->set_reachability(e.a ? engine::NetworkReachability::ViaLocalArea
+                                             : engine::NetworkReachability::NotReachable);
             return;
         case K::Screen:
             if (auto* ui = engine.module<engine::ui::UiModule>()) ui->set_screen_size({float(e.a), float(e.b)});
@@ -164,6 +177,9 @@ void apply_event(engine::Engine& engine, const ReplayEvent& e) {
     switch (e.kind) {
         case K::Key:
             in->key_event(e.a, e.down);
+            // The phone's back key is Escape on the desktop.
+            if (device && (e.a == engine::input::key::Escape || e.a == engine::input::key::Back))
+                device->set_back_key_held(e.down);
             break;
         case K::Pointer:
             in->pointer_event(e.a, e.x, e.y,
@@ -189,6 +205,12 @@ void apply_event(engine::Engine& engine, const ReplayEvent& e) {
         default:
             break;
     }
+}
+
+void sync_device_with_input(engine::Engine& engine) {
+    auto* device = engine.module<engine::DeviceServices>();
+    auto* in = engine.module<engine::input::InputModule>();
+    if (device && in) device->set_acceleration(in->acceleration());
 }
 
 ReplayRecorder::~ReplayRecorder() { close(); }
@@ -239,6 +261,7 @@ bool ReplayPlayer::apply_next(engine::Engine& engine, double& dt) {
         }
         apply_event(engine, e);
     }
+    sync_device_with_input(engine);
     dt = f.dt;
     return true;
 }

@@ -18,7 +18,18 @@ namespace app {
 // and playback go through the same apply_event(), so a replay feeds the
 // engine exactly what the live session fed it.
 struct ReplayEvent {
-    enum class Kind { Key, Pointer, CancelPointers, PadConnected, PadAxis, PadButton, ReleaseAll, Pause, Screen };
+    enum class Kind {
+        Key,
+        Pointer,
+        CancelPointers,
+        PadConnected,
+        PadAxis,
+        PadButton,
+        ReleaseAll,
+        Pause,
+        Screen,
+        Network
+    };
     Kind kind = Kind::Key;
     int a = 0;           // key code, pointer id, pad index, paused flag, screen width
     int b = 0;           // pad axis/button, pointer phase (0 down, 1 move, 2 up), screen height
@@ -44,6 +55,7 @@ struct ReplayFrame {
 //   pad-button 0 3 1           pad, button, down
 //   release                    everything held is dropped (focus lost)
 //   pause 1                    app sent to the background (1) / back (0)
+//   network 0                  the internet became unreachable (1: reachable)
 //   frame 0.016666666666666666 one frame with this real delta; the lines
 //                              above it since the last frame belong to it
 //
@@ -58,8 +70,13 @@ std::optional<Replay> load_replay(const std::filesystem::path& file, std::string
 std::string format_event(const ReplayEvent& e);
 
 // Hands one event to the engine's input module (or the app-pause callback,
-// or the screen size of the UI and input layers).
+// the screen size of the UI and input layers, or the device services: the
+// back key is Escape, reachability comes from network events).
 void apply_event(engine::Engine& engine, const ReplayEvent& e);
+
+// Per-frame device state that follows the input layer (the acceleration),
+// set before each frame by the desktop loop and by a replay alike.
+void sync_device_with_input(engine::Engine& engine);
 
 // Writes a replay as the session goes; each frame is flushed, so a session
 // that ends badly still leaves everything up to its last frame.

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/gui.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/device_services.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_module.h"
 
@@ -36,6 +37,8 @@ public:
         auto* in = engine().module<engine::input::InputModule>();
         sum = sum * 1.000001 + (in->key_held('w') ? 1.0 : 0.0) * double(engine().time().frame_count) +
               double(in->mouse_position().x) * 0.001 + double(in->axis("Horizontal")) + engine().time().unscaled_delta;
+        auto* device = engine().module<engine::DeviceServices>();
+        sum += (device->internet_reachable() ? 0.5 : 0.25) + (device->back_key_held() ? 7 : 0);
     }
     void on_gui(engine::Gui& gui) override {
         if (gui.button({100, 100, 200, 50}, "Add Coins")) ++gui_presses;
@@ -45,6 +48,7 @@ public:
 
 std::unique_ptr<engine::Engine> make_engine(Witness*& w) {
     auto e = std::make_unique<engine::Engine>();
+    e->add_module<engine::DeviceServices>();
     e->add_module<engine::input::InputModule>();
     e->add_module<engine::ui::UiModule>();
     w = &e->create_object("Witness").add_component<Witness>();
@@ -60,6 +64,7 @@ TEST(Replay, ARecordedSessionPlaysBackToTheSameState) {
         {0.0166666, {{ReplayEvent::Kind::Pointer, 0, 0, 150.25f, 120.5f}}},  // press on the GUI button
         {0.013, {{ReplayEvent::Kind::Pointer, 0, 1, 400.125f, 300.0f}, {ReplayEvent::Kind::Key, 'd', 0, 0, 0, true}}},
         {0.05, {{ReplayEvent::Kind::Pointer, 0, 2, 410.0f, 310.0f}, {ReplayEvent::Kind::Key, 'w', 0, 0, 0, false}}},
+        {0.02, {{ReplayEvent::Kind::Network, 0}, {ReplayEvent::Kind::Key, 27, 0, 0, 0, true}}},
         {0.3, {{ReplayEvent::Kind::ReleaseAll}, {ReplayEvent::Kind::Pause, 0, 0, 0, 0, true}}},
         {0.016, {{ReplayEvent::Kind::Pause, 0, 0, 0, 0, false}}},
     };
@@ -91,6 +96,7 @@ TEST(Replay, ARecordedSessionPlaysBackToTheSameState) {
     while (player.run_frame(*e2)) {
     }
     EXPECT_EQ(second->gui_presses, 1);
+    EXPECT_FALSE(e2->module<engine::DeviceServices>()->internet_reachable());
     EXPECT_EQ(second->sum, first->sum);  // bit for bit
     EXPECT_EQ(e2->time().unscaled_time, e1->time().unscaled_time);
     fs::remove_all(dir);
