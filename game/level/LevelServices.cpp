@@ -1,14 +1,12 @@
 #include "game/level/LevelServices.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/device/device_services.h"
 #include "engine/ui/text.h"
+#include "game/shell/GameConfig.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game::level_services {
@@ -24,29 +22,10 @@ engine::DeviceServices* device() {
 
 // The store page is a setting, so a new storefront needs no new build.
 std::string store_page_link() {
-    auto& e = engine::current();
-    const auto file = e.content_dir() / "config.json";
-    std::ifstream in(file);
-    if (!in) {
-        engine::log_warning("Rate prompt: cannot read " + file.string() + "; no store page opened");
-        return {};
-    }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::log_warning("Rate prompt: " + file.string() + " is not valid JSON; no store page opened");
-        return {};
-    }
-    auto links = j.find("links");
-    if (links == j.end() || !links->is_object()) {
-        engine::log_warning("Rate prompt: " + file.string() + " has no \"links\" object; no store page opened");
-        return {};
-    }
-    auto page = links->find("store_page");
-    if (page == links->end() || !page->is_string() || page->get<std::string>().empty()) {
-        engine::log_warning("Rate prompt: " + file.string() + ": links.store_page is missing; no store page opened");
-        return {};
-    }
-    return page->get<std::string>();
+    auto link = config::link("store_page");
+    if (link.empty())
+        engine::log_warning("Rate prompt: content/config.json has no links.store_page; no store page opened");
+    return link;
 }
 
 engine::audio::AudioModule* audio() {

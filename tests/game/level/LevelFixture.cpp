@@ -85,7 +85,8 @@ game::GamePlayUI& LevelFixture::load(int build_index, const std::function<void(n
     auto errors = eng().scenes().load_file_now(file, build_index, build_names().at(std::size_t(build_index)));
     for (auto& e : errors) ADD_FAILURE() << e.text();
     if (!errors.empty()) throw std::runtime_error("fixture level did not load");
-    frames(1, 0);
+    // Two frames: the loading veil the controller shows at start starts in the next one.
+    frames(2, 0);
     return level();
 }
 
