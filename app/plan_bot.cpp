@@ -46,11 +46,15 @@ float signed_yaw_error(const glm::vec3& forward, const glm::vec3& to_target) {
 
 class PlanBot : public Bot {
 public:
-    explicit PlanBot(json plan) : steps_(std::move(plan["steps"])) {}
+    explicit PlanBot(json plan) : steps_(std::move(plan["steps"])), trace_(plan.value("trace", 0.0)) {}
 
     bool step(engine::Engine& e, double now) override {
         auto* in = e.module<engine::input::InputModule>();
         if (!in) return false;
+        if (trace_ > 0 && now >= next_trace_) {
+            next_trace_ = now + trace_;
+            trace(e, now);
+        }
         while (index_ < steps_.size()) {
             const json& s = steps_[index_];
             if (!started_) {
@@ -76,6 +80,13 @@ public:
 private:
     // True when the step is finished.
     bool run(engine::Engine& e, engine::input::InputModule& in, const json& s, double now) {
+        // Hands off the stick while waiting or pressing buttons: a held
+        // climb or descent would carry on through a wait.
+        if ((s.contains("wait") || s.contains("wait_for") || s.contains("click") || s.contains("tap")) &&
+            !s.value("keep_axes", false)) {
+            in.set_axis_override("Horizontal", 0);
+            in.set_axis_override("Vertical", 0);
+        }
         if (s.contains("wait")) return now - step_start_ >= s["wait"].get<double>();
         if (s.contains("click")) {
             engine::ui::click(e, s["click"].get<std::string>());
@@ -175,6 +186,19 @@ private:
         return now - step_start_ > s.value("settle", 3.0);
     }
 
+    // Where the vehicles are, for working out a plan.
+    static void trace(engine::Engine& e, double now) {
+        std::string line = "plan trace t=" + std::to_string(now);
+        for (const char* name : {"HelicopterModel", "AMBULANCE 06", "AMBULANCE 06 (1)"}) {
+            auto* o = e.find(name);
+            if (!o) continue;
+            const glm::vec3 p = o->transform().position();
+            line += std::string(" ") + name + "=(" + std::to_string(int(std::lround(p.x))) + "," +
+                    std::to_string(int(std::lround(p.y))) + "," + std::to_string(int(std::lround(p.z))) + ")";
+        }
+        engine::log_info(line);
+    }
+
     void set_throttle(engine::Engine& e, float v) {
         if (throttle_path_.empty()) return;
         if (auto* o = e.find(throttle_path_))
@@ -190,6 +214,8 @@ private:
     double reverse_until_ = -10;
     std::string throttle_path_ = "Canvas/HeliControls/Heli_speedThrotle";
     int done_frames_ = 30;
+    double trace_ = 0;
+    double next_trace_ = 0;
 };
 
 }  // namespace

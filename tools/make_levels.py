@@ -1,0 +1,512 @@
+#!/usr/bin/env python3
+"""Generates the 28 level scenes (content/scenes/<Level>.json) and the build list.
+
+Every level stands in the coastal city (prefab world_city) and is composed
+from prefabs: the level canvas, the vehicles with their HUDs, the pickup
+sites, bays, landing circles and zones, crash volumes and traffic. What
+differs per level is its mission, given in the table LEVELS at the bottom:
+a list of legs (drive to a pickup, drive to a bay, fly to a landing zone,
+airlift) with their places in the city, plus the countdown and hazards.
+
+Components that depend on the build index (landing zone, bays, cut-scene)
+behave differently per position in the list, so the mission kinds are
+chosen to fit the index each level has (see the comments in LEVELS).
+
+    python3 tools/make_levels.py
+"""
+import json
+import math
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SCENES = ROOT / "content" / "scenes"
+
+BUILD = ["Splash", "Menu",
+         "Level1", "Level9", "Level9B", "Level9C", "Level2", "Level2B", "Level3", "Level4", "Level14", "Level15",
+         "Level5", "Level10", "Level6", "Level11", "Level7", "Level12", "Level8", "Level13"] + \
+        ["Newlevel%d" % i for i in range(1, 11)]
+
+# World landmarks (see tools/make_world.py).
+HOSPITAL_PAD = (-50.0, -76.0)       # the pad beside the hospital
+ISLAND = (0.0, 300.0)
+ISLAND_TOP = 0.2
+AMB = "AMBULANCE 06"
+AMB2 = "AMBULANCE 06 (1)"
+HELI = "HelicopterModel"
+
+ORANGE = [1.0, 0.55, 0.1, 1]
+GREEN = [0.2, 0.85, 0.35, 1]
+RED = [0.9, 0.15, 0.12, 1]
+BLUE = [0.2, 0.55, 0.95, 1]
+WHITE = [1, 1, 1, 1]
+
+
+# ---------------------------------------------------------------- helpers
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields} if fields else {"type": type_}
+
+
+def mesh(shape, color, emissive=0.0, shadow=True):
+    f = {"mesh": shape, "color": color}
+    if emissive:
+        f["emissive"] = emissive
+    if not shadow:
+        f["cast_shadow"] = False
+    return comp("MeshRenderer", **f)
+
+
+def obj(name, pos=None, children=None, components=None, tag=None, active=True, rotation=None, scale=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(float(v), 3) for v in pos]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def visual(name, pos, scale, shape, color, emissive=0.0, rotation=None):
+    return obj(name, pos, components=[mesh(shape, color, emissive, shadow=False)], scale=scale, rotation=rotation)
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5)):
+    return comp("RectTransform", anchor_min=list(anchor), anchor_max=list(anchor), pivot=[0.5, 0.5],
+                anchored_position=list(pos), size_delta=list(size))
+
+
+def ui_text(name, t, pos, size=(900, 60), anchor=(0.5, 1), font_size=30, active=True, color=WHITE):
+    return obj(name, active=active, components=[rect(pos, size, anchor), comp(
+        "Text", text=t, font_size=font_size, color=color, raycast_target=False, font="DejaVuSans-Bold")])
+
+
+def ui_button(name, label, pos, size, bindings, anchor=(0.5, 0.5), color=ORANGE, active=True):
+    return obj(name, active=active, components=[rect(pos, size, anchor), comp("Image", color=color, sprite="button_rounded"),
+                                                comp("Button", onClick=bindings)],
+               children=[obj("Label", components=[rect((0, 0), size), comp(
+                   "Text", text=label, font_size=28, color=WHITE, raycast_target=False, font="DejaVuSans-Bold")])])
+
+
+def ui_image(name, sprite, pos, size, anchor=(0.5, 0.5), active=True):
+    return obj(name, active=active, components=[rect(pos, size, anchor),
+                                                comp("Image", sprite=sprite, raycast_target=False)])
+
+
+def trigger_box(size, center=(0, 0, 0)):
+    return comp("BoxCollider", is_trigger=True, size=list(size), center=list(center))
+
+
+def beacon(name, pos, color, height=30.0, active=True, tag=None, extra=None, ring=True):
+    """A marker visible from afar: a glowing pole with a ring at its foot."""
+    kids = [visual("Pole", (0, height / 2, 0), [0.7, height, 0.7], "cylinder", color, 0.8)]
+    if ring:
+        kids.append(visual("Ring", (0, 0.08, 0), [9, 0.06, 9], "cylinder", color, 0.5))
+    return obj(name, pos, children=kids, active=active, tag=tag, components=extra)
+
+
+def hoop(name, pos, color=ORANGE, active=True, tag=None, components=None, size=18.0, rotation=None):
+    """A route hoop for the helicopter: a glowing frame it flies through."""
+    s = size
+    bars = [visual("Top", (0, s / 2, 0), [s, 0.8, 0.8], "box", color, 0.8),
+            visual("Bottom", (0, -s / 2, 0), [s, 0.8, 0.8], "box", color, 0.8),
+            visual("Left", (-s / 2, 0, 0), [0.8, s, 0.8], "box", color, 0.8),
+            visual("Right", (s / 2, 0, 0), [0.8, s, 0.8], "box", color, 0.8)]
+    return obj(name, pos, children=bars, active=active, tag=tag, components=components, rotation=rotation)
+
+
+def yaw_towards(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+# ---------------------------------------------------------------- level builder
+
+class Level:
+    def __init__(self, spec, index):
+        self.spec = spec
+        self.index = index
+        self.name = spec["scene"]
+        self.objects = []
+        self.canvas_children = []
+        self.keepers = []          # objects carrying RewindObjectsTimeKeeper
+        self.bodies = []           # rigid bodies for RewindRigidBody
+        self.has_heli = False
+        self.has_amb = False
+        self.has_amb2 = False
+        self.plan = []
+
+    # -- common parts
+    def base(self):
+        s = self.spec
+        self.objects.append({"prefab": "world_city"})
+        self.objects.append(obj("Sounds", children=[obj("Music", components=[
+            comp("AudioSource", clip="Music", loop=True, volume=0.35)])]))
+        self.objects.append(obj("Templates", active=False, children=[{"prefab": "heli_wreck"}]))
+        self.objects.append(obj("RectangleBanner", components=[comp("RectangleBannerAd_aa")]))
+        title = s.get("title", self.name)
+        self.canvas_children.append(ui_text("MissionTitle", title, (0, -95), font_size=26))
+        self.canvas_children.append(ui_text("Objective", s.get("objective", ""), (0, -130), font_size=22,
+                                            color=[1, 0.92, 0.6, 1]))
+
+    def camera(self, target, distance=16, height=6):
+        self.objects.append(obj("Camera", (0, 20, -40), components=[
+            comp("Camera", far_clip=1600), comp("ChaseCamera", target=target, distance=distance, height=height,
+                                                look_height=2),
+            comp("CameraShake"), comp("CameraManager", target=target, chase_camera="Camera")]))
+
+    def finish(self):
+        s = self.spec
+        keepers = self.keepers
+        bodies = self.bodies
+        if len(bodies) < 2:
+            bodies = bodies + bodies[:1]
+        canvas = {"prefab": "level_ui", "components": [{"type": "GamePlayUI", "fields": {
+            "timer": float(s.get("timer", 600)),
+            "RewindObj": keepers,
+            "RewindRigidBody": bodies}}],
+            "children": [{"name": "RewindPlayBtn", "components": [{"type": "Button", "fields": {"onClick": [
+                {"target": keepers[0], "component": "RewindObjectsTimeKeeper", "method": "Draging"}]}}]}]
+            + self.canvas_children}
+        if self.index < 12:
+            canvas["children"].append({"name": "TimeShow", "active": False})
+        self.objects.insert(1, canvas)
+        return {"objects": self.objects}
+
+    def keeper(self, path):
+        self.keepers.append(path)
+        self.bodies.append(path)
+
+    # -- helicopter
+    def add_heli(self, pos, yaw=0.0, active=True, enabled=True, sensor=True):
+        self.has_heli = True
+        kids = [{"name": "RotorCollider", "components": [
+            {"type": "heliwingsCollider", "fields": {"DestroyedHeli": "Templates/HeliWreck"}}]}]
+        if sensor:
+            # The crash volumes react to "Player" bodies; this part of the
+            # helicopter's body lets them catch it too.
+            kids.append(obj("CrashSensor", tag="Player", components=[comp("BoxCollider", size=[1.6, 1.2, 4.0],
+                                                                       center=[0, 1.4, 0.2])]))
+        o = {"prefab": "helicopter", "position": [pos[0], pos[1], pos[2]], "rotation": [0, yaw, 0],
+             "components": [{"type": "HelicopterController", "fields": {
+                 "Heli_speedThrotle": "Canvas/HeliControls/Heli_speedThrotle"}},
+                 {"type": "ControlPanel", "fields": {"MusicSound": "Sounds/Music"}},
+                 comp("RewindObjectsTimeKeeper")],
+             "children": kids}
+        if not active:
+            o["active"] = False
+        self.objects.append(o)
+        self.keeper(HELI)
+        hud = obj("HeliControls", active=enabled, children=[{"prefab": "heli_controls"}])
+        self.canvas_children.append(hud)
+        if not enabled:
+            # The flight controller waits for the hand-over.
+            o["components"].append({"type": "HelicopterController", "enabled": False})
+
+    # -- pieces of the helicopter's route
+    def hoops(self, name, points, start, active=True, last="LandingBeacon"):
+        """A chain of hoops: flying through one shows the next (Nextobjtrue);
+        the last one shows the landing beacon. Each faces the way in."""
+        kids = []
+        prev = start
+        for k, p in enumerate(points):
+            nxt = "%s/Hoop%d" % (name, k + 1) if k + 1 < len(points) else last
+            fields = {"prevobjfalse": "%s/Hoop%d" % (name, k), "nextobjtrue": nxt}
+            yaw = round(yaw_towards((prev[0], prev[2]), (p[0], p[2])), 1)
+            kids.append(hoop("Hoop%d" % k, p, active=(k == 0), rotation=[0, yaw, 0],
+                             components=[trigger_box((20, 20, 8)), {"type": "Nextobjtrue", "fields": fields}]))
+            prev = p
+        self.objects.append(obj(name, active=active, children=kids))
+
+
+# ---------------------------------------------------------------- mission legs
+
+def fly_leg(L, route, alt):
+    for p in route:
+        L.plan.append({"fly": [p[0], alt, p[1]], "within": 8})
+
+
+def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None, tight=False):
+    """Landing circle over a landing zone (Islanded)."""
+    x, z = zone_xz
+    zone_fields = {"heli": HELI, "LandingSign": "LandingZone/LandingSign"}
+    if handover:
+        zone_fields.update(handover)
+    L.objects.append({"prefab": "island_zone", "name": "LandingZone", "position": [x, ground, z],
+                      "components": [{"type": "Islanded", "fields": zone_fields}]})
+    if circle:
+        fields = {"Heli": HELI, "Helipos": "LandingCircle/Centre"}
+        if finger:
+            fields["downFinger"] = "Canvas/DownFinger"
+        L.objects.append({"prefab": "landing_circle", "name": "LandingCircle", "position": [x, ground, z],
+                          "scale": [0.75, 1, 0.75] if tight else [1, 1, 1],
+                          "components": [{"type": "leCircTrigger", "fields": fields}]})
+    L.objects.append(beacon("LandingBeacon", (x + 7, ground, z + 7), GREEN, height=40, ring=False))
+    L.canvas_children.append(ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False))
+
+
+def plan_land(L, zone_xz, ground, wait_complete=True):
+    x, z = zone_xz
+    L.plan.append({"fly": [x, ground + 12, z], "within": 2.5, "timeout": 90})
+    L.plan.append({"land": True, "settle": 6})
+    if wait_complete:
+        L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 30})
+
+
+def build_fly_island(L):
+    """Helicopter from the hospital pad over the city to a landing zone."""
+    s = L.spec
+    start = s.get("start", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+    goal = s.get("goal", ISLAND)
+    ground = s.get("ground", ISLAND_TOP)
+    route = s.get("route", [])
+    alt = s.get("alt", 55)
+    L.base()
+    first = route[0] if route else goal
+    L.add_heli(start, yaw=yaw_towards((start[0], start[2]), first))
+    L.camera(HELI, distance=18, height=7)
+    L.objects.append(obj("HeliPad", (start[0], 0, start[2]), children=[
+        visual("Mark", (0, 0.2, 0), [10, 0.05, 10], "cylinder", [0.95, 0.8, 0.2, 1], 0.3)]))
+    if route:
+        L.hoops("Route", [(p[0], alt, p[1]) for p in route], start)
+    L.plan.append({"throttle": 1.0})
+    L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
+    fly_leg(L, route, alt)
+    landing_finish(L, goal, ground, finger=s.get("finger", False))
+    L.plan.append({"fly": [goal[0], alt * 0.6, goal[1]], "within": 10})
+    plan_land(L, goal, ground)
+
+
+def door_animator(param_open, param_closed, path="Door", open_pos=(0, 0, -1.2), closed_pos=(0, 0, 0)):
+    """Two-state door: slides its child open while the open flag is set."""
+    return comp("Animator", parameters={param_open: False, param_closed: True}, default_state="Closed", states=[
+        {"name": "Open", "when": {param_open: True}, "clip": {"duration": 0.6, "loop": False, "tracks": [
+            {"path": path, "property": "position", "ease": "smooth",
+             "keys": [[0, list(closed_pos)], [0.6, list(open_pos)]]}]}},
+        {"name": "Closed", "when": {param_open: False}, "clip": {"duration": 0.6, "loop": False, "tracks": [
+            {"path": path, "property": "position", "ease": "smooth",
+             "keys": [[0, list(open_pos)], [0.6, list(closed_pos)]]}]}}])
+
+
+def parked_ambulance(name, pos, yaw=0.0):
+    """A plain ambulance model for levels where nobody drives it."""
+    white, red = [0.97, 0.97, 0.97, 1], [0.88, 0.15, 0.12, 1]
+    return obj(name, pos, rotation=[0, yaw, 0], children=[
+        visual("Body", (0, 1.4, -0.3), [2.3, 2.2, 4.6], "box", white),
+        visual("Cab", (0, 1.0, 2.1), [2.2, 1.5, 1.4], "box", white),
+        visual("Stripe", (0, 1.2, -0.3), [2.34, 0.3, 4.62], "box", red),
+        visual("Beacon", (0, 2.6, 1.9), [1.2, 0.25, 0.35], "box", [0.2, 0.4, 1, 1], 0.9)])
+
+
+def rescue_transfer_bay(L, xz):
+    """The bay where the ambulance has already handed its patient over; in
+    the rescue range it reaches its end state in the first frame, which is
+    what puts the player in the air from the start."""
+    x, z = xz
+    L.objects.append(parked_ambulance("ParkedAmbulance", (x, 0, z), 90))
+    L.objects.append(obj("TransferBay", (x, 0, z + 8), components=[comp("finalParkingCode", **{
+        "iamheli": True, "parkingsign": "TransferBay/Sign", "arrowAnimWala": "TransferBay/Arrow",
+        "currentDestination": "TransferBay/Marker", "nextDestination": "TransferBay/NextMarker",
+        "text": "Canvas/Objective", "camObj": "Camera", "canvas2": "Canvas/HeliControls",
+        "HeliSpeedslider": "Canvas/HeliControls", "canvas1": "Canvas/AmbulanceHUD", "ambualce": "ParkedAmbulance",
+        "nextpointer": "TransferBay/NextMarker", "heli": HELI, "currentHospitalSign": "TransferBay/Sign",
+        "city": "HeliLeg", "checkPoints": "HeliLeg", "ArrowHeli": "HeliLeg", "HeliPointer": "HeliLeg",
+        "HeliCam1": "TransferBay/Cam1", "HeliCam2": "TransferBay/Cam2", "heliDoorAnim": "TransferBay/HeliDoor",
+        "HeliPatient": "TransferBay/Patient", "Minimapcam": "TransferBay/Minimap"})], children=[
+        visual("Sign", (0, 3, 0), [3, 1.2, 0.2], "box", BLUE, 0.4),
+        visual("Arrow", (0, 4, 0), [1, 1, 1], "cone", GREEN, 0.6),
+        visual("Marker", (0, 0.1, 0), [6, 0.05, 6], "cylinder", GREEN, 0.4),
+        obj("NextMarker", active=False),
+        obj("Cam1", (6, 4, -6), active=False, components=[comp("Camera", depth=2)]),
+        obj("Cam2", (-6, 4, -6), active=False, components=[comp("Camera", depth=2)]),
+        obj("Minimap", (0, 120, 0), rotation=[90, 0, 0], active=False,
+            components=[comp("Camera", depth=3, viewport=[0.78, 0.68, 0.2, 0.3], far_clip=400)]),
+        obj("HeliDoor", components=[door_animator("HDO", "HDC")], children=[obj("Door")]),
+        obj("Patient", active=False, children=[visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule",
+                                                       [0.9, 0.8, 0.7, 1])])]))
+    L.objects.append(obj("HeliLeg"))
+    if not any(c.get("name") == "AmbulanceHUD" for c in L.canvas_children):
+        L.canvas_children.append(obj("AmbulanceHUD", active=False))
+    camera_button(L)
+
+
+def camera_button(L):
+    """The camera-change button the bays and the landing zone switch."""
+    if any(c.get("name") == "Camera" for c in L.canvas_children):
+        return
+    L.canvas_children.append(ui_button("Camera", "Camera", (-90, -200), (140, 56), [
+        {"target": "Camera", "component": "CameraManager", "method": "change_camera"}], anchor=(1, 1), color=BLUE))
+
+
+def rescue_start(L, start, first):
+    L.base()
+    L.add_heli(start, yaw=yaw_towards((start[0], start[2]), first))
+    L.camera(HELI, distance=18, height=7)
+    rescue_transfer_bay(L, L.spec.get("bay", (-64, -84)))
+    L.plan.append({"wait": 0.5})
+    L.plan.append({"throttle": 1.0})
+
+
+def crash_volume(L, name, pos, size, marker=True):
+    """A crash volume, drawn as a red warning block so a player sees it."""
+    o = {"prefab": "crash_volume", "name": name, "position": list(pos),
+         "components": [{"type": "BoxCollider", "fields": {"size": list(size)}}]}
+    if marker:
+        o["children"] = [visual("Warning", (0, 0, 0), [size[0] * 0.98, size[1] * 0.98, size[2] * 0.98], "box",
+                                [0.95, 0.2, 0.15, 1], 0.35)]
+    L.objects.append(o)
+
+
+def build_rescue_fly(L):
+    """Rescue flight: over the city through hoops, centred landing at the finish."""
+    s = L.spec
+    start = s.get("start", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+    goal = s.get("goal", ISLAND)
+    ground = s.get("ground", ISLAND_TOP)
+    route = s.get("route", [])
+    alt = s.get("alt", 55)
+    rescue_start(L, start, route[0] if route else goal)
+    L.objects.append({"prefab": "helipad", "name": "StartPad", "position": [start[0], 0, start[2]],
+                      "components": [{"type": "heli_pad_anim", "fields": {"HeliPad": "StartPad"}}]})
+    for k, h in enumerate(s.get("hazards", [])):
+        crash_volume(L, "CrashVolume%d" % k, h[0], h[1])
+    if route:
+        L.hoops("Route", [(p[0], alt, p[1]) for p in route], start)
+    L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
+    fly_leg(L, route, alt)
+    landing_finish(L, goal, ground, tight=s.get("tight", False))
+    L.plan.append({"fly": [goal[0], alt * 0.6, goal[1]], "within": 10})
+    plan_land(L, goal, ground)
+
+
+def build_airlift(L):
+    """Rescue airlift: hook the crashed ambulance and carry it to the drop area."""
+    s = L.spec
+    start = s.get("start", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+    site = s["site"]
+    drop = s["drop"]
+    finish = s.get("finish", (drop[0], drop[1] - 34))
+    alt = s.get("alt", 50)
+    carry = s.get("carry", [])
+    rescue_start(L, start, site)
+    # The flyable helicopter runs the airlift; the hanging ambulance rides under it.
+    heli = L.objects[[o.get("prefab") for o in L.objects].index("helicopter")]
+    heli["components"].append(comp("Carlift", **{
+        "DamageAmbulance": "AccidentSite/Wreck", "ambulancedropoint": "DropPoint", "finishpoint": "FinishPoint",
+        "AnimationHeli": "FinishHeli", "RealHeli": HELI, "circle": "AccidentCircle",
+        "childAmbulanc": HELI + "/HangingAmbulance", "Checkpoints": "CarryRoute",
+        "PickButton": "Canvas/PickButton", "DropButton": "Canvas/DropButton",
+        "controlbtn": "Canvas/HeliControls/Heli_speedThrotle/FlightButtons", "pickmsg": "Canvas/PickMsg",
+        "upfinger": "Canvas/UpFinger", "FinishlookHeliCam": "FinishCam", "ChaseCam": "Camera",
+        "ambulance_PutArea": "DropArea", "AccidentCam": "AccidentCam", "offroadlevel": s.get("offroad", False)}))
+    heli["children"].append({"prefab": "airlift_ambulance", "active": False})
+    sx, sz = site
+    L.objects.append(obj("AccidentSite", (sx, 0, sz), children=[
+        parked_ambulance("Wreck", (0, 0, 0), 35),
+        obj("Hook", (0, 13, 0), tag="heliAccidentview", components=[trigger_box((5, 6, 5))]),
+        visual("Smoke", (1, 4, 1), [2.5, 2.5, 2.5], "sphere", [0.35, 0.35, 0.35, 1]),
+        beacon("Beacon", (6, 0, 6), RED, height=45, ring=False)]))
+    L.objects.append({"prefab": "landing_circle", "name": "AccidentCircle", "position": [sx, 0, sz],
+                      "components": [{"type": "leCircTrigger", "fields": {
+                          "Heli": HELI, "Helipos": "AccidentCircle/Centre", "downFinger": "Canvas/DownFinger"}}]})
+    L.objects.append(obj("AccidentCam", (sx + 25, 18, sz - 25), rotation=[25, -45, 0], active=False,
+                         components=[comp("Camera", depth=2, far_clip=1200)]))
+    dx, dz = drop
+    L.objects.append(obj("DropArea", (dx, 0, dz), active=False, tag="BackMan",
+                         components=[trigger_box((16, 40, 16), (0, 20, 0))],
+                         children=[visual("Mark", (0, 0.1, 0), [16, 0.05, 16], "cylinder", [0.95, 0.8, 0.2, 1], 0.5)]))
+    L.objects.append(beacon("DropPoint", (dx, 0, dz), [0.95, 0.8, 0.2, 1], height=45, ring=False))
+    # The carry route: markers the helicopter flies through (tag "checkpoint").
+    kids = []
+    for k, p in enumerate(carry):
+        kids.append(hoop("Marker%d" % k, (p[0], alt, p[1]), color=[0.95, 0.8, 0.2, 1], tag="checkpoint",
+                         components=[trigger_box((20, 20, 8))]))
+    L.objects.append(obj("CarryRoute", children=kids or [obj("Empty")]))
+    # The finish: an animated helicopter sets down on the pad beyond the drop area.
+    fx, fz = finish
+    L.objects.append({"prefab": "island_zone", "name": "LandingZone", "position": [fx, 0, fz],
+                      "components": [{"type": "Islanded", "fields": {"heli": "FinishHeli",
+                                                                     "LandingSign": "LandingZone/LandingSign"}}]})
+    L.objects.append(beacon("FinishPoint", (fx + 7, 0, fz + 7), GREEN, height=40, ring=False, active=False))
+    L.objects.append({"prefab": "cutscene_heli", "name": "FinishHeli", "position": [fx, 0.2, fz], "active": False,
+                      "components": [{"type": "Animator", "enabled": True}],
+                      "children": [{"name": "Body", "tag": "Heli", "components": [
+                          comp("Rigidbody", is_kinematic=True, use_gravity=False),
+                          comp("BoxCollider", size=[2.4, 2.6, 6.2], center=[0, 1.3, 0.2])]}]})
+    L.objects.append(obj("FinishCam", (fx - 30, 20, fz - 30), rotation=[20, 45, 0], active=False,
+                         components=[comp("Camera", depth=2, far_clip=1200)]))
+    L.canvas_children += [
+        ui_button("PickButton", "Pick up", (0, -180), (260, 80),
+                  [{"target": HELI, "component": "Carlift", "method": "PickAmbulance"}], active=False, color=GREEN),
+        ui_button("DropButton", "Drop", (0, -180), (260, 80),
+                  [{"target": HELI, "component": "Carlift", "method": "DropAmbulance"}], active=False, color=GREEN),
+        ui_text("PickMsg", "Hover down into the circle over the ambulance", (0, -170), font_size=26, active=False),
+        ui_image("UpFinger", "hand_pointer", (-420, 0), (110, 110), anchor=(1, 0.5), active=False),
+        ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]
+    # Plan: wait out the accident view, fly to the site, hover down, hook,
+    # carry, drop, watch the finish.
+    L.plan[-1:] = [{"wait": 5.5}, {"throttle": 1.0}]
+    L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
+    for p in s.get("route", []):
+        L.plan.append({"fly": [p[0], alt, p[1]], "within": 8})
+    L.plan.append({"fly": [sx, alt, sz], "within": 3})
+    L.plan.append({"fly": [sx, 22, sz], "within": 4, "timeout": 40})
+    L.plan.append({"fly": [sx, 13, sz], "within": 4, "timeout": 40})
+    L.plan.append({"wait_for": "active", "object": "Canvas/PickButton", "timeout": 20})
+    L.plan.append({"wait": 0.8})
+    L.plan.append({"click": "Canvas/PickButton"})
+    L.plan.append({"wait": 1.5})
+    L.plan.append({"fly": [sx, alt, sz], "within": 30})
+    for p in carry:
+        L.plan.append({"fly": [p[0], alt, p[1]], "within": 8})
+    L.plan.append({"fly": [dx, alt, dz], "within": 5})
+    L.plan.append({"fly": [dx, 25, dz], "within": 5})
+    L.plan.append({"wait_for": "active", "object": "Canvas/DropButton", "timeout": 30})
+    L.plan.append({"click": "Canvas/DropButton"})
+    L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 30})
+
+
+KINDS = {"fly_island": build_fly_island, "rescue_fly": build_rescue_fly, "airlift": build_airlift}
+
+
+# ---------------------------------------------------------------- the levels
+
+LEVELS = [
+    # Index 4: the landing zone completes this level the moment the
+    # helicopter sits down; the landing circle shows its finger here.
+    {"scene": "Level9B", "kind": "fly_island", "title": "Island run", "finger": True,
+     "objective": "Fly to the island and land in the green circle",
+     "route": [(-32, 40), (0, 150)]},
+    # Rescue range (20+): the flight starts at once; circles centre the
+    # helicopter and the landing zone completes after its timer.
+    {"scene": "Newlevel1", "kind": "rescue_fly", "title": "Rescue 1: island hop",
+     "objective": "Fly the patient to the island clinic", "route": [(-32, 30), (0, 160)]},
+    {"scene": "Newlevel2", "kind": "airlift", "title": "Rescue 2: airlift",
+     "objective": "Lift the crashed ambulance to the yellow drop area",
+     "site": (32, -225), "drop": (228, 20), "carry": [(160, -100)]},
+]
+
+
+def main():
+    SCENES.mkdir(parents=True, exist_ok=True)
+    plans = ROOT / "tests" / "playthrough"
+    plans.mkdir(parents=True, exist_ok=True)
+    for spec in LEVELS:
+        L = Level(spec, BUILD.index(spec["scene"]))
+        KINDS[spec["kind"]](L)
+        scene = L.finish()
+        (SCENES / (L.name + ".json")).write_text(json.dumps(scene, indent=1) + "\n")
+        (plans / (L.name + ".json")).write_text(json.dumps({"steps": L.plan}, indent=1) + "\n")
+        print("wrote", L.name)
+    (ROOT / "content" / "build.json").write_text(json.dumps({"scenes": BUILD}, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
