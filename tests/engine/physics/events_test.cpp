@@ -176,3 +176,50 @@ TEST_F(Events, SimultaneousCollisionsWithSeveralBodiesAreKeptApart) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A small tumbling pile with a trigger, built and run in a fresh engine.
+std::vector<float> run_pile(std::vector<std::string>& events) {
+    engine::Engine e;
+    e.add_module<PhysicsModule>();
+    auto& g = e.create_object("Ground");
+    g.transform().set_position({0, -0.5f, 0});
+    g.add_component<BoxCollider>().size = {40, 1, 40};
+    auto& zone = e.create_object("Zone");
+    zone.transform().set_position({0, 1, 0});
+    auto& zc = zone.add_component<BoxCollider>();
+    zc.size = {3, 2, 3};
+    zc.is_trigger = true;
+    auto& log = zone.add_component<Recorder>();
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < 12; ++i) {
+        auto& o = e.create_object("B" + std::to_string(i));
+        o.transform().set_position({0.3f * float(i % 3), 1 + 1.1f * float(i), 0.2f * float(i % 2)});
+        o.transform().set_rotation(glm::angleAxis(0.3f * float(i), glm::normalize(glm::vec3(1, 2, 3))));
+        o.add_component<BoxCollider>();
+        o.add_component<Rigidbody>();
+        boxes.push_back(&o);
+    }
+    for (int i = 0; i < 300; ++i) e.frame(0.02);
+    std::vector<float> state;
+    for (auto* b : boxes) {
+        const glm::vec3 p = b->transform().position();
+        state.insert(state.end(), {p.x, p.y, p.z});
+    }
+    events = log.events;
+    return state;
+}
+
+TEST(PhysicsDeterminism, SameWorldSameInputsSameResultInFreshEngines) {
+    std::vector<std::string> first_events, second_events;
+    const auto first = run_pile(first_events);
+    const auto second = run_pile(second_events);
+    EXPECT_EQ(first, second);  // bit for bit
+    EXPECT_EQ(first_events, second_events);
+    EXPECT_FALSE(first_events.empty());
+}
+
+}  // namespace
+}  // namespace physics_test
