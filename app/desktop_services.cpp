@@ -124,18 +124,9 @@ DesktopServices::DesktopServices(engine::Engine& engine, DesktopWindow& window, 
         render->set_spinner_source([device] {
             engine::render::SpinnerState s;
             s.shown = device->spinner_shown();
-            switch (device->spinner_style()) {
-                case engine::SpinnerStyle::Small:
-                    s.style = 1;
-                    break;
-                case engine::SpinnerStyle::InversedSmall:
-                case engine::SpinnerStyle::InversedLarge:
-                    s.style = 2;
-                    break;
-                default:
-                    s.style = 0;
-                    break;
-            }
+            const auto style = device->spinner_style();
+            s.small = style == engine::SpinnerStyle::Small || style == engine::SpinnerStyle::InversedSmall;
+            s.inverse = style == engine::SpinnerStyle::InversedSmall || style == engine::SpinnerStyle::InversedLarge;
             return s;
         });
     }

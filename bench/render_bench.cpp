@@ -130,7 +130,9 @@ void build_ui(engine::Engine& e) {
     auto& canvas = e.create_object("Canvas");
     canvas.add_component<engine::ui::Canvas>();
     auto& bg = ui_rect(e, &canvas, "Background", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-    bg.add_component<engine::ui::Image>().color = {0.1f, 0.2f, 0.35f, 0.6f};
+    auto& bgi = bg.add_component<engine::ui::Image>();
+    bgi.sprite = "sky_gradient";
+    bgi.color = {1, 1, 1, 1};
     auto& top = ui_rect(e, &canvas, "TopBar", {0.5f, 1}, {0, -40}, {1280, 80});
     top.add_component<engine::ui::Image>().color = {0.05f, 0.05f, 0.1f, 0.8f};
     add_text(ui_rect(e, &top, "Title", {0.5f, 0.5f}, {0, 0}, {600, 70}), "SELECT LEVEL", 44);
@@ -142,13 +144,13 @@ void build_ui(engine::Engine& e) {
         float x = -480 + float(n % 7) * 160, y = 190 - float(n / 7) * 130;
         auto& b = ui_rect(e, &canvas, "Level", {0.5f, 0.5f}, {x, y}, {140, 110});
         auto& img = b.add_component<engine::ui::Image>();
-        img.sprite = "button";
+        img.sprite = "button_rounded";
         img.color = n < 12 ? glm::vec4(0.3f, 0.7f, 0.35f, 1) : glm::vec4(0.5f, 0.5f, 0.55f, 1);
         add_text(ui_rect(e, &b, "Number", {0.5f, 0.6f}, {0, 0}, {120, 60}), std::to_string(n + 1), 40);
         for (int s = 0; s < 3; ++s) {
             auto& star = ui_rect(e, &b, "Star", {0.5f, 0.15f}, {-34.0f + 34 * float(s), 0}, {28, 28});
             auto& si = star.add_component<engine::ui::Image>();
-            si.sprite = "icon_star";
+            si.sprite = "star_gold";
             si.color = s <= n % 3 ? glm::vec4(1, 0.85f, 0.2f, 1) : glm::vec4(0.3f, 0.3f, 0.3f, 1);
         }
     }

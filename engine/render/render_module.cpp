@@ -315,12 +315,12 @@ void RenderModule::draw_spinner(Canvas2D& canvas, float scale) {
     if (!spinner_source_) return;
     SpinnerState s = spinner_source_();
     if (!s.shown) return;
-    const bool small = s.style != 0;
+    const bool small = s.small;
     const float radius = (small ? 18.0f : 34.0f) * scale;
     const float dot = (small ? 5.0f : 8.0f) * scale;
     const glm::vec2 c{canvas.width() * 0.5f, canvas.height() * 0.5f};
-    const glm::vec3 rgb = s.style == 2 ? glm::vec3(0.12f) : glm::vec3(1.0f);
-    if (s.style != 2)
+    const glm::vec3 rgb = s.inverse ? glm::vec3(0.12f) : glm::vec3(1.0f);
+    if (!s.inverse)
         canvas.rect({c.x - radius * 1.8f, c.y - radius * 1.8f, radius * 3.6f, radius * 3.6f}, {0, 0, 0, 0.35f},
                     &canvas.textures().disc());
     constexpr int kDots = 12;

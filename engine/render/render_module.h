@@ -19,7 +19,8 @@ namespace engine::render {
 // The busy spinner as the device layer describes it.
 struct SpinnerState {
     bool shown = false;
-    int style = 0;  // 0 large, 1 small, 2 small inverse-coloured (dark on light)
+    bool small = false;
+    bool inverse = false;  // dark dots, for light screens
 };
 
 struct FrameStats {

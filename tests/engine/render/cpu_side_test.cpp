@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/render/font.h"
+#include "engine/render/immediate_gui.h"
 #include "engine/render/mesh_data.h"
 
 namespace {
@@ -159,6 +160,27 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(decode_utf8("\xC3"), (std::vector<std::uint32_t>{0xFFFD}));              // cut short
     EXPECT_EQ(decode_utf8("\xC3(x"), (std::vector<std::uint32_t>{0xFFFD, '(', 'x'}));  // bad continuation
     EXPECT_EQ(decode_utf8("\xFF"), (std::vector<std::uint32_t>{0xFFFD}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImmediateGuiPass, AButtonReportsOnlyPressesInsideItThisPass) {
+    engine::render::ImmediateGui gui;
+    gui.begin_pass(1280, 720, {{150, 120}, {900, 10}});
+    EXPECT_TRUE(gui.button({100, 100, 200, 50}, "Add Coins"));
+    EXPECT_FALSE(gui.button({100, 200, 200, 50}, "Show Ad"));
+    EXPECT_TRUE(gui.button({850, 0, 100, 20}, "Top"));
+    gui.label({0, 0, 100, 20}, "fps");
+    ASSERT_EQ(gui.items().size(), 4u);
+    EXPECT_TRUE(gui.items()[0].hot);
+    EXPECT_FALSE(gui.items()[3].button);
+    // The next pass without presses: nothing is pressed, and the old items are gone.
+    gui.begin_pass(1280, 720, {});
+    EXPECT_FALSE(gui.button({100, 100, 200, 50}, "Add Coins"));
+    EXPECT_EQ(gui.items().size(), 1u);
+    EXPECT_EQ(gui.screen_width(), 1280);
 }
 
 }  // namespace

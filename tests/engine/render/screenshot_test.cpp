@@ -171,3 +171,26 @@ TEST_F(ScreenshotTest, RequestedScreenshotIsSavedAfterTheFrameAndReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenshotTest, BusySpinnerAndNoticeDrawOnTopOfEverything) {
+    Image plain = shoot("before.png", 1);
+    ASSERT_EQ(plain.width, 1280);
+    render_->set_spinner_source([] {
+        engine::render::SpinnerState s;
+        s.shown = true;
+        return s;
+    });
+    render_->show_notice("Copied to the clipboard", 10);
+    Image busy = shoot("busy.png", 1);
+    ASSERT_EQ(busy.width, 1280);
+    // The spinner's backdrop darkens the middle of the screen (the red box).
+    EXPECT_LT(pixel(busy, 640, 360).r, pixel(plain, 640, 360).r * 0.8);
+    // The notice sits near the bottom, centred, on a dark box over the ground.
+    Rgb notice = pixel(busy, 640 - 150, 720 - 70);
+    Rgb ground = pixel(plain, 640 - 150, 720 - 70);
+    EXPECT_LT(notice.r + notice.g + notice.b, (ground.r + ground.g + ground.b) / 2);
+}
+
+}  // namespace
