@@ -47,6 +47,7 @@ struct Entity {
     int watch_index = -1;
     bool asleep = false;     // Body: Bullet had it asleep after the last tick
     bool kinematic = false;  // Body: as last applied to Bullet
+    bool warned_pose = false;
     bool compound = false;
     glm::vec3 offset{0.0f};  // static/trigger: shape centre in the anchor's frame
     std::vector<std::unique_ptr<btCollisionShape>> shapes;

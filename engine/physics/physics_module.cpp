@@ -2,6 +2,7 @@
 #include "engine/physics/physics_module.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -123,6 +124,17 @@ void PhysicsModule::Impl::push() {
         w.seen = v;
         Entity& e = *entities[std::size_t(w.slot)];
         const btTransform t = anchor_transform(e);
+        // A broken pose from game code (NaN, infinity) would poison the whole
+        // world: keep the body where it was and say so once.
+        const btVector3& o = t.getOrigin();
+        const btQuaternion r = t.getRotation();
+        if (!std::isfinite(o.x() + o.y() + o.z() + r.x() + r.y() + r.z() + r.w())) {
+            if (!e.warned_pose)
+                log_warning("physics: \"" + e.anchor->path() +
+                            "\" was given a position or rotation that is not a number; ignored");
+            e.warned_pose = true;
+            continue;
+        }
         switch (e.kind) {
             case Entity::Kind::Body:
                 if (e.asleep) apply_body_settings(*e.body, e, false);

@@ -1,5 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
@@ -41,6 +43,9 @@ void* Rigidbody::bullet() const {
 }
 
 namespace {
+// Non-numbers from game code would spread through the whole world.
+bool finite(const glm::vec3& v) { return std::isfinite(v.x + v.y + v.z); }
+
 btRigidBody* body_of(const Rigidbody& rb, const void* p) {
     (void)rb;
     return static_cast<btRigidBody*>(const_cast<void*>(p));
@@ -53,6 +58,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::set_velocity(const glm::vec3& v) {
+    if (!finite(v)) return;
     pending_velocity_ = v;
     if (auto* b = body_of(*this, bullet())) {
         b->setLinearVelocity(to_bt(v) * b->getLinearFactor());
@@ -66,6 +72,7 @@ glm::vec3 Rigidbody::angular_velocity() const {
 }
 
 void Rigidbody::set_angular_velocity(const glm::vec3& w) {
+    if (!finite(w)) return;
     pending_angular_ = w;
     if (auto* b = body_of(*this, bullet())) {
         b->setAngularVelocity(to_bt(w) * b->getAngularFactor());
@@ -85,6 +92,7 @@ glm::vec3 Rigidbody::world_center_of_mass() const {
 }
 
 void Rigidbody::add_force(const glm::vec3& f, ForceMode mode) {
+    if (!finite(f)) return;
     auto* b = body_of(*this, bullet());
     if (!b || is_kinematic) return;
     const btVector3 v = to_bt(f);
@@ -109,6 +117,7 @@ void Rigidbody::add_force(const glm::vec3& f, ForceMode mode) {
 void Rigidbody::add_relative_force(const glm::vec3& f, ForceMode mode) { add_force(transform().rotation() * f, mode); }
 
 void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world_point, ForceMode mode) {
+    if (!finite(f) || !finite(world_point)) return;
     auto* b = body_of(*this, bullet());
     if (!b || is_kinematic) return;
     const btVector3 rel = to_bt(world_point) - b->getCenterOfMassPosition();
@@ -132,6 +141,7 @@ void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world
 }
 
 void Rigidbody::add_torque(const glm::vec3& t, ForceMode mode) {
+    if (!finite(t)) return;
     auto* b = body_of(*this, bullet());
     if (!b || is_kinematic) return;
     const btVector3 v = to_bt(t);

@@ -1,5 +1,7 @@
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -272,6 +274,34 @@ TEST_F(Body, SettingsWrittenAsFieldsReachASleepingBody) {
     rb.is_kinematic = false;
     tick(40);
     EXPECT_LT(o.transform().position().y, 2.0f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(Body, BrokenInputIsRefusedWithAMessageAndTheWorldGoesOn) {
+    engine::clear_log();
+    ground();
+    auto& mesh_obj = object("Broken mesh", {0, 0, 0});
+    auto& mesh = mesh_obj.add_component<MeshCollider>();
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    mesh.triangles = {0, 1, 7};
+    auto& o = object("Crate", {5, 3, 0});
+    auto& rb = dynamic_box(o);
+    tick(2);
+    o.transform().set_position({std::nanf(""), 0, 0});
+    tick();
+    EXPECT_TRUE(engine::log_contains("MeshCollider on \"Broken mesh\" has a vertex index out of range"));
+    EXPECT_TRUE(
+        engine::log_contains("physics: \"Crate\" was given a position or rotation that is not a number; ignored"));
+    // The crate carries on from where it was and lands; the rest of the world is fine.
+    o.transform().set_position({5, 3, 0});
+    tick(100);
+    EXPECT_NEAR(o.transform().position().y, 0.5f, 0.03f);
+    EXPECT_TRUE(std::isfinite(rb.velocity().x));
 }
 
 }  // namespace
