@@ -299,6 +299,8 @@ TEST_F(Body, BrokenInputIsRefusedWithAMessageAndTheWorldGoesOn) {
         engine::log_contains("physics: \"Crate\" was given a position or rotation that is not a number; ignored"));
     // The crate carries on from where it was and lands; the rest of the world is fine.
     o.transform().set_position({5, 3, 0});
+    rb.add_force({std::nanf(""), 0, 0}, ForceMode::Impulse);
+    rb.set_velocity({0, std::nanf(""), 0});
     tick(100);
     EXPECT_NEAR(o.transform().position().y, 0.5f, 0.03f);
     EXPECT_TRUE(std::isfinite(rb.velocity().x));
