@@ -135,7 +135,14 @@ private:
         const float dist = glm::length(glm::vec2(to.x, to.z));
         const float within = s.value("within", 4.0f);
         float speed = 0;
-        if (auto* rb = car->get_component<engine::physics::Rigidbody>()) speed = glm::length(rb->velocity());
+        auto* rb = car->get_component<engine::physics::Rigidbody>();
+        if (rb) speed = glm::length(rb->velocity());
+        // A pickup zone or bay holding the vehicle has taken over: arrived.
+        if (rb && rb->is_kinematic && s.value("stop", true)) {
+            in.set_axis_override("Vertical", 0);
+            in.set_axis_override("Horizontal", 0);
+            return true;
+        }
         if (dist < within) {
             in.set_axis_override("Vertical", speed > 1.0f ? -1.0f : 0.0f);
             in.set_axis_override("Horizontal", 0);

@@ -168,7 +168,7 @@ class Level:
         bodies = self.bodies
         if len(bodies) < 2:
             bodies = bodies + bodies[:1]
-        canvas = {"prefab": "level_ui", "components": [{"type": "GamePlayUI", "fields": {
+        canvas = {"prefab": getattr(self, "canvas_prefab", "level_ui"), "components": [{"type": "GamePlayUI", "fields": {
             "timer": float(s.get("timer", 600)),
             "RewindObj": keepers,
             "RewindRigidBody": bodies}}],
@@ -473,12 +473,284 @@ def build_airlift(L):
     L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 30})
 
 
-KINDS = {"fly_island": build_fly_island, "rescue_fly": build_rescue_fly, "airlift": build_airlift}
+def prefab_instance(prefab, name, pos, yaw=0.0, fields=None, children=None, active=True):
+    """A prefab placed under another name: its own references, written as
+    paths under its root name, are moved to the new name."""
+    base = json.loads((ROOT / "content" / "prefabs" / (prefab + ".json")).read_text())
+    root = base["name"]
+    comps = []
+    for c in base.get("components", []):
+        f = {}
+        for k, v in c.get("fields", {}).items():
+            if isinstance(v, str) and v.startswith(root + "/"):
+                f[k] = name + v[len(root):]
+        if fields and c["type"] in fields:
+            f.update(fields[c["type"]])
+        if f:
+            comps.append({"type": c["type"], "fields": f})
+    kid_over = []
+    for ch in base.get("children", []):
+        for c in ch.get("components", []):
+            f = {k: name + v[len(root):] for k, v in c.get("fields", {}).items()
+                 if isinstance(v, str) and v.startswith(root + "/") or (isinstance(v, str) and v == root)}
+            f = {k: (name if v == root else v) for k, v in f.items()}
+            if f:
+                kid_over.append({"name": ch["name"], "components": [{"type": c["type"], "fields": f}]})
+    o = {"prefab": prefab, "name": name, "position": [pos[0], pos[1], pos[2]], "rotation": [0, yaw, 0]}
+    if comps:
+        o["components"] = comps
+    if kid_over or children:
+        o["children"] = kid_over + (children or [])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def arrow_marker(name, pos, active=False, color=GREEN, height=30.0):
+    return beacon(name, pos, color, height=height, active=active)
+
+
+def plan_drive(L, points, vehicle=AMB, speed=9, within=4, stop=False):
+    for p in points:
+        L.plan.append({"drive": [p[0], p[1]], "vehicle": vehicle, "speed": speed, "within": within, "stop": stop})
+
+
+class Mission:
+    """Chains the legs of a level; each leg reveals the marker of the next."""
+
+    def __init__(self, L):
+        self.L = L
+        self.legs = L.spec["legs"]
+        self.k = 0
+
+    def marker(self, k):
+        return "Destination%d" % k
+
+
+def build_mission(L):
+    s = L.spec
+    L.base()
+    legs = s["legs"]
+    first = legs[0]
+    heli_first = "fly" in first
+    uses_heli = any("fly" in g for g in legs)
+    uses_amb = not heli_first
+    uses_amb2 = any(g.get("handover") for g in legs)
+    cutscene = s.get("cutscene", False)
+    canvas_prefab = "ambulance_hud" if (uses_amb or uses_amb2) else "level_ui"
+    L.canvas_prefab = canvas_prefab
+    # Vehicles.
+    if uses_amb:
+        st = s["start"]
+        L.objects.append({"prefab": "ambulance", "position": [st[0], 1.0, st[1]], "rotation": [0, st[2], 0],
+                          "components": [comp("RewindObjectsTimeKeeper")]})
+        L.keeper(AMB)
+        L.has_amb = True
+    if uses_heli:
+        hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+        L.add_heli(hp, yaw=s.get("heli_yaw", 0), enabled=heli_first, active=not cutscene)
+    if uses_amb2:
+        g = [g for g in legs if g.get("handover")][0]
+        ix, iz = g["island"]
+        a2 = s.get("amb2_at", (ix - 10, 1.0, iz - 4))
+        L.objects.append({"prefab": "ambulance2", "position": list(a2), "rotation": [0, s.get("amb2_yaw", 180), 0],
+                          "active": False, "components": [comp("RewindObjectsTimeKeeper")]})
+        L.keepers.append(AMB2)
+        L.objects.append(parked_ambulance("FakeAmbulance", (a2[0], 0, a2[2]), s.get("amb2_yaw", 180)))
+    # Camera: the ambulance camera rig when an ambulance drives first.
+    if uses_amb:
+        L.objects.append({"prefab": "ambulance_camera", "components": [comp("CameraShake")]})
+        if L.bodies and L.bodies[0] != AMB:
+            pass
+    else:
+        L.camera(HELI, distance=18, height=7)
+    # RewindRigidBody: the second entry is frozen during a pending rewind, so
+    # the vehicle the player starts in goes second.
+    L.bodies = [b for b in L.bodies if b != (AMB if uses_amb else HELI)] + [AMB if uses_amb else HELI]
+    for k, h in enumerate(s.get("hazards", [])):
+        crash_volume(L, "CrashVolume%d" % k, h[0], h[1])
+    for k, t in enumerate(s.get("traffic", [])):
+        traffic(L, "Traffic%d" % k, t)
+    if cutscene:
+        add_cutscene(L)
+    vehicle = AMB
+    for k, g in enumerate(legs):
+        nxt = "Destination%d" % (k + 1)
+        last = k + 1 == len(legs)
+        if "pickup" in g:
+            x, z = g["pickup"]
+            name = "PickupSite%d" % k
+            plan_drive(L, g.get("via", []), vehicle)
+            L.objects.append(prefab_instance("pickup_site", name, (x, 0, z), g.get("yaw", 0), fields={
+                "patientIN": {"hospitalSign": nxt, "destination": nxt + "/Ring", "ambulance": vehicle}}))
+            L.objects.append(arrow_marker("Destination%d" % k, (x, 0, z), active=(k == 0), color=ORANGE))
+            yaw = math.radians(g.get("yaw", 0))
+            ahead = (x, z)
+            back = (x - math.sin(yaw) * 14, z - math.cos(yaw) * 14)
+            L.plan.append({"drive": list(back), "vehicle": vehicle, "speed": 7, "within": 4, "stop": False})
+            L.plan.append({"drive": list(ahead), "vehicle": vehicle, "speed": 4, "within": 2.5})
+            L.plan.append({"wait_for": "inactive", "object": name, "timeout": 30})
+        elif "bay" in g:
+            x, z = g["bay"]
+            mode = g.get("mode", "final")
+            name = "Bay%d" % k
+            f = {"ambualce": vehicle, "text": "Canvas/Objective"}
+            if mode == "next":
+                f.update({"isNextHospital": True, "nextDestination": nxt})
+            elif mode == "transfer":
+                f.update({"iamheli": True, "nextDestination": nxt, "camObj": "Camera",
+                          "canvas2": "Canvas/HeliControls", "HeliSpeedslider": "Canvas/HeliControls/Heli_speedThrotle",
+                          "canvas1": "Canvas/AmbulanceControls", "nextpointer": nxt, "heli": HELI,
+                          "city": "HeliLeg", "checkPoints": "Route", "ArrowHeli": "HeliLeg/Arrow",
+                          "HeliPointer": "HeliLeg/Pointer", "HeliCam1": name + "/Cam1", "HeliCam2": name + "/Cam2",
+                          "heliDoorAnim": HELI + "/Door", "HeliPatient": name + "/Patient",
+                          "Minimapcam": "Minimap"})
+            kids = []
+            if g.get("no_building"):
+                kids.append({"name": "Building", "active": False})
+            if mode == "transfer":
+                kids += [obj("Cam1", (8, 5, 14), rotation=[15, -150, 0], active=False,
+                             components=[comp("Camera", depth=2)]),
+                         obj("Cam2", (-8, 4, 16), rotation=[10, 150, 0], active=False,
+                             components=[comp("Camera", depth=2)]),
+                         obj("Patient", (3, 0, 18), active=False, children=[
+                             visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule", [0.9, 0.8, 0.7, 1])])]
+            L.objects.append(prefab_instance("hospital_bay", name, (x, 0, z), g.get("yaw", 0),
+                                             fields={"finalParkingCode": f}, children=kids,
+                                             active=True))
+            L.objects.append(arrow_marker("Destination%d" % k, (x, 0, z), active=(k == 0)))
+            plan_drive(L, g.get("via", []), vehicle)
+            yaw = math.radians(g.get("yaw", 0))
+            back = (x - math.sin(yaw) * 14, z - math.cos(yaw) * 14)
+            L.plan.append({"drive": list(back), "vehicle": vehicle, "speed": 7, "within": 4, "stop": False})
+            L.plan.append({"drive": [x, z], "vehicle": vehicle, "speed": 4, "within": 1.8})
+            if mode == "final":
+                L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 20})
+            elif mode == "next":
+                L.plan.append({"wait": 3.0})
+                back2 = (x - math.sin(yaw) * 12, z - math.cos(yaw) * 12)
+                L.plan.append({"drive": list(back2), "vehicle": vehicle, "speed": 4, "within": 3, "stop": False,
+                               "reverse": True})
+            else:
+                L.plan.append({"wait": 9.5})
+                L.plan.append({"throttle": 1.0})
+        elif "fly" in g:
+            alt = g.get("alt", 55)
+            hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+            if heli_first:
+                L.plan.append({"throttle": 1.0})
+            L.plan.append({"fly": [hp[0], alt, hp[2]], "within": 30})
+            L.hoops("Route", [(p[0], alt, p[1]) for p in g["fly"]], hp, last="Destination%d" % k)
+            fly_leg(L, g["fly"], alt)
+        elif "island" in g:
+            x, z = g["island"]
+            ground = g.get("ground", ISLAND_TOP)
+            hand = None
+            if g.get("handover"):
+                hand = {"Ambulance": AMB2, "FakeAmbulance": "FakeAmbulance", "camObj": "Camera",
+                        "checkPoints": "Route", "HeliArrow": "HeliLeg/Arrow", "currentPointer": "Destination%d" % k,
+                        "nexPointer": nxt, "DestinationNext": nxt + "/Ring", "Canvas1": "Canvas/HeliControls",
+                        "Canvas2": "Canvas/AmbulanceControls",
+                        "HeliSpeedslider": "Canvas/HeliControls/Heli_speedThrotle",
+                        "AmbulanceSideCam": "IslandCams/Side", "AmbulanceBackCam": "IslandCams/Back",
+                        "Strecher": "IslandCams/Stretcher", "ALD": AMB2 + "/Chassis/LeftDoor",
+                        "ARD": AMB2 + "/Chassis/RightDoor", "CameraButton": "Canvas/Camera"}
+                a2 = s.get("amb2_at", (x - 10, 1.0, z - 4))
+                L.objects.append(obj("IslandCams", (a2[0], 0, a2[2]), rotation=[0, s.get("amb2_yaw", 180), 0],
+                                     children=[
+                    obj("Side", (6, 2.5, -2), rotation=[8, -70, 0], active=False, components=[comp("Camera", depth=2)]),
+                    obj("Back", (1.5, 2.8, -10), rotation=[10, -8, 0], active=False,
+                        components=[comp("Camera", depth=2)]),
+                    obj("Stretcher", (1.2, 0, -4.5), active=False, children=[
+                        visual("Bed", (0, 0.75, 0), [0.7, 0.12, 2.0], "box", WHITE),
+                        visual("Patient", (0, 0.95, 0), [0.5, 0.3, 1.6], "capsule", [0.9, 0.8, 0.7, 1])])]))
+            landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"))
+            L.objects.append(arrow_marker("Destination%d" % k, (x, ground, z), active=False, height=50))
+            L.plan.append({"fly": [x, g.get("approach", 33), z], "within": 10})
+            L.plan.append({"fly": [x, ground + 12, z], "within": 2.5, "timeout": 90})
+            L.plan.append({"land": True, "settle": 3 if hand else 6})
+            if hand:
+                L.plan.append({"wait": 6.5})
+                vehicle = AMB2
+            else:
+                L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 30})
+        if last and "bay" not in g and "island" not in g:
+            raise ValueError(L.name + ": a level ends at a bay or a landing zone")
+    if uses_heli:
+        L.objects.append(obj("HeliLeg", children=[
+            obj("Arrow", active=False), obj("Pointer", active=False)]))
+        L.objects.append(obj("Minimap", (0, 160, 0), rotation=[90, 0, 0], active=False,
+                             components=[comp("Camera", depth=3, viewport=[0.76, 0.62, 0.22, 0.3], far_clip=500)]))
+    if not any(o.get("name") == "Route" for o in L.objects):
+        L.objects.append(obj("Route"))
+    for o in L.objects:
+        if o.get("prefab") == "helicopter":
+            o["children"].append(obj("Door", (1.25, 1.5, 0.8), components=[door_animator("HDO", "HDC", "Panel",
+                                                                                      (0, 0, -1.4), (0, 0, 0))],
+                                     children=[visual("Panel", (0, 0, 0), [0.08, 1.4, 1.3], "box", WHITE)]))
+    if uses_amb2 and not uses_amb:
+        # Only the second ambulance is driven here: the HUD and the lights follow it.
+        L.canvas_children.append({"name": "AmbulanceControls", "active": False, "components": [
+            {"type": "AmbulanceSteeringControls", "fields": {"carObj": AMB2}}]})
+        L.canvas_children.append({"name": "lights", "components": [{"type": "AmbulanceLights", "fields": {
+            "carObj": AMB2} | {"light%d" % i: AMB2 + "/Chassis/" + n for i, n in enumerate(
+                ["True", "True (1)", "True (2)", "True (3)", "False", "False (1)"], 1)}}]})
+    elif uses_heli and uses_amb:
+        L.canvas_children.append({"name": "HeliControls", "active": False})
+
+
+def traffic(L, name, t):
+    """A car going back and forth along a road; its keeper rewinds it too."""
+    (x0, z0), (x1, z1), period = t
+    yaw = yaw_towards((x0, z0), (x1, z1))
+    dur = float(period)
+    L.objects.append(obj(name, (x0, 0.9, z0), rotation=[0, yaw, 0], components=[
+        comp("Rigidbody", is_kinematic=True, use_gravity=False, mass=1200),
+        comp("BoxCollider", size=[2.0, 1.6, 4.4]),
+        comp("Animator", states=[{"name": "Drive", "clip": {"duration": dur, "loop": True, "tracks": [
+            {"path": ".", "property": "position", "ease": "linear",
+             "keys": [[0, [x0, 0.9, z0]], [dur / 2, [x1, 0.9, z1]], [dur, [x0, 0.9, z0]]]}]}}]),
+        comp("RewindObjectsTimeKeeper")], children=[
+        visual("Body", (0, 0, 0), [2.0, 1.2, 4.4], "box", [0.85, 0.75, 0.2, 1]),
+        visual("Top", (0, 0.9, -0.3), [1.8, 0.7, 2.2], "box", [0.3, 0.35, 0.45, 1]),
+        obj("CrashZone", components=[trigger_box((2.6, 2.2, 5.4)), comp("OnTenter1")])]))
+    L.keepers.append(name)
+
+
+def add_cutscene(L):
+    """The opening: an animated helicopter arrives at the pad while the
+    ambulance is held, then the flyable one stands there instead."""
+    hp = L.spec.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+    L.objects.append({"prefab": "cutscene_heli", "name": "CutsceneHeli", "position": [hp[0], 0.25, hp[2]],
+                      "active": False, "children": [{"name": "Body", "children": [obj(
+                          "Touch", tag="heliAccidentview", components=[
+                              comp("Rigidbody", is_kinematic=True, use_gravity=False),
+                              comp("BoxCollider", size=[2, 2, 5], center=[0, 1, 0])])]}]})
+    d = L.spec.get("distin", (0, 300))
+    L.objects.append(obj("HeliView", (hp[0] + 22, 14, hp[2] - 22), rotation=[18, -45, 0], active=False,
+                         components=[comp("Camera", depth=2, far_clip=1200)]))
+    L.objects.append(obj("HeliArrival", (hp[0], 0, hp[2]), components=[
+        trigger_box((8, 4, 8), (0, 2, 0)),
+        comp("HeliAnimScript", Helicopter="CutsceneHeli", HeliViewCmera="HeliView", MainCamera="Camera",
+             realhelicptr=HELI, hellipad="HeliArrival", Distin_1="Distin_1", player=AMB)]))
+    # Raised to its height at the end of the opening.
+    L.objects.append(beacon("Distin_1", (d[0], -60, d[1]), [0.95, 0.8, 0.2, 1], height=20, ring=False))
+    L.plan.insert(0, {"wait_for": "active", "object": HELI, "timeout": 30})
+    L.plan.insert(1, {"wait": 1.0})
+
+
+KINDS = {"fly_island": build_fly_island, "rescue_fly": build_rescue_fly, "airlift": build_airlift,
+         "mission": build_mission}
 
 
 # ---------------------------------------------------------------- the levels
 
 LEVELS = [
+    {"scene": "Level1", "kind": "mission", "title": "First call",
+     "objective": "Drive to the patient, then to the hospital bay",
+     "start": (-160, -150, 0),
+     "legs": [{"pickup": (-160, -60), "yaw": 0},
+              {"bay": (-56, -82), "yaw": 0, "no_building": True, "via": [(-160, -96), (-56, -96)]}]},
     # Index 4: the landing zone completes this level the moment the
     # helicopter sits down; the landing circle shows its finger here.
     {"scene": "Level9B", "kind": "fly_island", "title": "Island run", "finger": True,
