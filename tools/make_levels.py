@@ -640,7 +640,8 @@ def build_mission(L):
             if heli_first:
                 L.plan.append({"throttle": 1.0})
             L.plan.append({"fly": [hp[0], alt, hp[2]], "within": 30})
-            L.hoops("Route", [(p[0], alt, p[1]) for p in g["fly"]], hp, last="Destination%d" % k)
+            L.hoops("Route", [(p[0], alt, p[1]) for p in g["fly"]], hp, last=nxt)
+            L.objects.append(arrow_marker("Destination%d" % k, (hp[0], 0, hp[2]), active=False, color=BLUE))
             fly_leg(L, g["fly"], alt)
         elif "island" in g:
             x, z = g["island"]
@@ -745,24 +746,151 @@ KINDS = {"fly_island": build_fly_island, "rescue_fly": build_rescue_fly, "airlif
 
 # ---------------------------------------------------------------- the levels
 
+# Places used by the missions (roads: x = -160 + 64k, z = -160 + 64k).
+HOSPITAL_BAY = {"bay": (-56, -82), "yaw": 0, "no_building": True, "via": [(-56, -96)]}
+TRANSFER_BAY = {"bay": (-72, -82), "yaw": 0, "mode": "transfer", "no_building": True, "via": [(-72, -96)]}
+ISLAND_HANDOVER = {"island": ISLAND, "handover": True}
+ISLAND_BAY = {"bay": (-10, 272), "yaw": 180, "no_building": True, "via": []}
+
+
+def island_flight(route, alt=55, **extra):
+    d = {"fly": route, "alt": alt}
+    d.update(extra)
+    return d
+
+
 LEVELS = [
-    {"scene": "Level1", "kind": "mission", "title": "First call",
+    # ---- Career (build indices 2-11)
+    {"scene": "Level1", "kind": "mission", "title": "First call", "start": (-160, -150, 0),
      "objective": "Drive to the patient, then to the hospital bay",
-     "start": (-160, -150, 0),
+     "hazards": [((-128, 1.5, -160), (6, 3, 6))],
      "legs": [{"pickup": (-160, -60), "yaw": 0},
-              {"bay": (-56, -82), "yaw": 0, "no_building": True, "via": [(-160, -96), (-56, -96)]}]},
-    # Index 4: the landing zone completes this level the moment the
-    # helicopter sits down; the landing circle shows its finger here.
+              dict(HOSPITAL_BAY, via=[(-160, -96), (-56, -96)])]},
+    # Index 3: landing at the island hands over to the second ambulance.
+    {"scene": "Level9", "kind": "mission", "title": "Island clinic",
+     "objective": "Fly to the island, then drive the patient to the clinic",
+     "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},
+    # Index 4: the landing zone completes at once; the circle shows its finger.
     {"scene": "Level9B", "kind": "fly_island", "title": "Island run", "finger": True,
      "objective": "Fly to the island and land in the green circle",
      "route": [(-32, 40), (0, 150)]},
-    # Rescue range (20+): the flight starts at once; circles centre the
-    # helicopter and the landing zone completes after its timer.
-    {"scene": "Newlevel1", "kind": "rescue_fly", "title": "Rescue 1: island hop",
+    # Index 5: finger in the circle, hand-over, the bay's own trigger completes.
+    {"scene": "Level9C", "kind": "mission", "title": "Island shuttle",
+     "objective": "Land on the island and drive the patient to the clinic",
+     "legs": [island_flight([(32, 30), (60, 150), (20, 220)]), dict(ISLAND_HANDOVER, finger=True), ISLAND_BAY]},
+    # Index 6: the pickup whose guide arrows wait for the patient.
+    {"scene": "Level2", "kind": "mission", "title": "Market street", "start": (-96, -150, 0),
+     "objective": "Pick up the injured shopper and bring them to the hospital",
+     "hazards": [((-64, 1.5, -32), (8, 3, 4))],
+     "legs": [{"pickup": (-96, 10), "yaw": 0},
+              dict(HOSPITAL_BAY, via=[(-96, -96), (-56, -96)])]},
+    # Index 7: pickup, hand-over to the helicopter, landing at the island completes.
+    {"scene": "Level2B", "kind": "mission", "title": "Airlift to the island", "start": (-160, -150, 0),
+     "objective": "Pick up the patient, hand over to the helicopter, land on the island",
+     "legs": [{"pickup": (-160, -60), "yaw": 0},
+              dict(TRANSFER_BAY, via=[(-160, -96), (-72, -96)]),
+              island_flight([(-32, 40), (0, 160)]), {"island": ISLAND}]},
+    {"scene": "Level3", "kind": "mission", "title": "Two stops", "start": (-32, -150, 0),
+     "objective": "Pick up the patient, stop at the first-aid post, then the hospital",
+     "traffic": [((160, -150), (160, 80), 30)],
+     "legs": [{"pickup": (-32, 0), "yaw": 0},
+              {"bay": (32, 60), "yaw": 90, "mode": "next", "no_building": True, "via": [(-32, 32), (0, 32), (32, 32)]},
+              dict(HOSPITAL_BAY, via=[(32, -96), (-56, -96)])]},
+    {"scene": "Level4", "kind": "mission", "title": "Coast to coast", "start": (96, -150, 0),
+     "objective": "Pick up, hand over to the helicopter, and finish on the island",
+     "traffic": [((-150, -32), (150, -32), 36)],
+     "legs": [{"pickup": (96, -60), "yaw": 0},
+              dict(TRANSFER_BAY, via=[(96, -96), (-72, -96)]),
+              island_flight([(-20, 20), (40, 140), (10, 220)]), ISLAND_HANDOVER, ISLAND_BAY]},
+    # Indices 10 and 11: the helicopter arrives in a cut-scene first.
+    {"scene": "Level14", "kind": "mission", "title": "Night shift", "start": (-96, -150, 0), "cutscene": True,
+     "objective": "Wait for the helicopter, pick up the patient, fly them out",
+     "legs": [{"pickup": (-96, -40), "yaw": 0},
+              dict(TRANSFER_BAY, via=[(-96, -96), (-72, -96)]),
+              island_flight([(-60, 40), (-20, 180)]), ISLAND_HANDOVER, ISLAND_BAY]},
+    {"scene": "Level15", "kind": "mission", "title": "Long haul", "start": (160, -150, 0), "cutscene": True,
+     "objective": "Cross town for the patient, then fly them to the island",
+     "traffic": [((-150, -96), (150, -96), 40)], "hazards": [((160, 1.5, -10), (8, 3, 4))],
+     "legs": [{"pickup": (160, -60), "yaw": 0},
+              dict(TRANSFER_BAY, via=[(160, -96), (-72, -96)]),
+              island_flight([(60, 0), (120, 140), (40, 240)], alt=60), ISLAND_HANDOVER, ISLAND_BAY]},
+    # ---- Challenge (12-19): the countdown runs.
+    {"scene": "Level5", "kind": "mission", "title": "Against the clock", "start": (-160, -150, 0), "timer": 150,
+     "objective": "Beat the clock to the hospital",
+     "legs": [{"pickup": (-160, -10), "yaw": 0},
+              dict(HOSPITAL_BAY, via=[(-160, -96), (-56, -96)])]},
+    {"scene": "Level10", "kind": "mission", "title": "Island sprint", "timer": 170,
+     "objective": "Fly to the island and drive the patient to the clinic in time",
+     "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},
+    {"scene": "Level6", "kind": "mission", "title": "Rush hour", "start": (-32, -150, 0), "timer": 200,
+     "objective": "Pick up, stop at the first-aid post, reach the hospital in time",
+     "traffic": [((150, -160), (150, 90), 26), ((-150, 32), (150, 32), 30)],
+     "legs": [{"pickup": (-32, 0), "yaw": 0},
+              {"bay": (-32, 50), "yaw": 0, "mode": "next", "no_building": True},
+              dict(HOSPITAL_BAY, via=[(-32, 96), (-96, 96), (-96, -96), (-56, -96)])]},
+    {"scene": "Level11", "kind": "mission", "title": "Relay", "start": (-160, -150, 0), "timer": 240,
+     "objective": "Pick up, hand over, land on the island and reach the clinic in time",
+     "legs": [{"pickup": (-160, -40), "yaw": 0},
+              dict(TRANSFER_BAY, via=[(-160, -96), (-72, -96)]),
+              island_flight([(-40, 40), (0, 170)]), ISLAND_HANDOVER, ISLAND_BAY]},
+    {"scene": "Level7", "kind": "mission", "title": "Roadworks", "start": (96, -150, 0), "timer": 170,
+     "objective": "Avoid the roadworks and reach the hospital in time",
+     "hazards": [((96, 1.5, -128), (4, 3, 4)), ((32, 1.5, -96), (4, 3, 3)), ((-32, 1.5, -40), (6, 3, 4))],
+     "traffic": [((-150, -160), (150, -160), 28)],
+     "legs": [{"pickup": (96, -40), "yaw": 0},
+              dict(HOSPITAL_BAY, via=[(96, -96), (-56, -96)])]},
+    {"scene": "Level12", "kind": "mission", "title": "Tight landing", "timer": 160,
+     "objective": "A small circle on the island; then drive the patient to the clinic",
+     "hazards": [((0, 70, 100), (30, 30, 4))],
+     "legs": [island_flight([(-60, 20), (-40, 150), (0, 230)]), dict(ISLAND_HANDOVER, tight=True), ISLAND_BAY]},
+    {"scene": "Level8", "kind": "mission", "title": "Full rescue", "start": (160, -150, 0), "timer": 300,
+     "objective": "Pick up, stop at the post, hand over, land and drive to the clinic",
+     "traffic": [((-150, -32), (150, -32), 24)],
+     "legs": [{"pickup": (160, -110), "yaw": 0},
+              {"bay": (160, -40), "yaw": 0, "mode": "next", "no_building": True},
+              dict(TRANSFER_BAY, via=[(160, 32), (96, 32), (96, -96), (-72, -96)]),
+              island_flight([(-40, 40), (20, 170)]), ISLAND_HANDOVER, ISLAND_BAY]},
+    {"scene": "Level13", "kind": "mission", "title": "Last light", "start": (-96, -150, 0), "timer": 230,
+     "objective": "The hardest run: across town, into the air, onto the island",
+     "traffic": [((-150, -96), (150, -96), 22), ((-150, 32), (150, 32), 26)],
+     "hazards": [((-20, 60, 60), (20, 40, 4))],
+     "legs": [{"pickup": (-96, 60), "yaw": 0},
+              dict(TRANSFER_BAY, via=[(-96, 96), (-160, 96), (-160, -96), (-72, -96)]),
+              island_flight([(-80, 20), (-60, 180), (10, 250)], alt=62), dict(ISLAND_HANDOVER, tight=True),
+              ISLAND_BAY]},
+    # ---- Rescue (20-29): airborne from the start; circles centre the
+    # helicopter; landing zones complete after their timer.
+    {"scene": "Newlevel1", "kind": "rescue_fly", "title": "Rescue 1: island hop", "timer": 300,
      "objective": "Fly the patient to the island clinic", "route": [(-32, 30), (0, 160)]},
-    {"scene": "Newlevel2", "kind": "airlift", "title": "Rescue 2: airlift",
+    {"scene": "Newlevel2", "kind": "airlift", "title": "Rescue 2: airlift", "timer": 300,
      "objective": "Lift the crashed ambulance to the yellow drop area",
      "site": (32, -225), "drop": (228, 20), "carry": [(160, -100)]},
+    {"scene": "Newlevel3", "kind": "rescue_fly", "title": "Rescue 3: beach pad", "timer": 280,
+     "objective": "Land on the beach pad", "route": [(-100, 0), (-160, 100)], "goal": (-200, 126),
+     "ground": 0.05, "hazards": [((-130, 55, 50), (20, 30, 4))]},
+    {"scene": "Newlevel4", "kind": "airlift", "title": "Rescue 4: field crash", "timer": 280,
+     "objective": "Hook the ambulance in the field and bring it to the hospital yard",
+     "site": (-220, -220), "drop": (230, -200), "carry": [(0, -230)]},
+    {"scene": "Newlevel5", "kind": "rescue_fly", "title": "Rescue 5: the long way", "timer": 280,
+     "objective": "Follow the hoops around the city, then land on the island",
+     "route": [(100, -100), (200, 0), (100, 140), (-60, 200)], "tight": True},
+    {"scene": "Newlevel6", "kind": "airlift", "title": "Rescue 6: beach recovery", "timer": 260,
+     "objective": "Lift the ambulance off the beach",
+     "site": (120, 126), "drop": (232, -120), "carry": [(200, 60)], "route": [(-32, 32)]},
+    {"scene": "Newlevel7", "kind": "rescue_fly", "title": "Rescue 7: no-fly zones", "timer": 250,
+     "objective": "Keep clear of the red zones and land on the island",
+     "route": [(-120, 20), (-100, 160), (-40, 240)],
+     "hazards": [((-60, 55, -20), (20, 30, 4)), ((-110, 55, 100), (24, 30, 4))]},
+    {"scene": "Newlevel8", "kind": "airlift", "title": "Rescue 8: over the city", "timer": 260,
+     "objective": "Carry the ambulance across the whole city",
+     "site": (-230, 60), "drop": (230, 60), "carry": [(-100, 0), (100, 0)]},
+    {"scene": "Newlevel9", "kind": "rescue_fly", "title": "Rescue 9: island circuit", "timer": 250,
+     "objective": "Round the island and land in the small circle", "tight": True,
+     "route": [(160, 40), (120, 250), (-60, 330), (-40, 250)],
+     "hazards": [((100, 60, 150), (20, 30, 4))]},
+    {"scene": "Newlevel10", "kind": "airlift", "title": "Rescue 10: last lift", "timer": 240,
+     "objective": "The hardest lift: field to beach",
+     "site": (230, -230), "drop": (-200, 126), "finish": (-230, 126), "carry": [(100, -230), (-100, 0)]},
 ]
 
 
