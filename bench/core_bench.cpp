@@ -22,9 +22,9 @@ void BM_FrameLoopPerComponent(benchmark::State& state) {
     e.frame(1.0 / 60);
     for (auto _ : state) e.frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * n);
-    // Three callbacks per component and frame (update, late update, end of frame).
+    // Only the overridden callback (update) is walked: one call per component and frame.
     state.counters["ns_per_call"] =
-        benchmark::Counter(3.0 * double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoopPerComponent)->Arg(10000);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/collision.h"
 #include "engine/core/ref.h"
@@ -77,9 +78,24 @@ public:
     virtual void on_pointer_down() {}
     virtual void on_gui(Gui&) {}
 
+    // Per-frame callbacks a concrete type overrides (bits of Engine's phase
+    // walks); types the engine does not know are called for every phase.
+    enum CallbackBits : std::uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kEndOfFrame = 8,
+        kAllCallbacks = 0xff
+    };
+    template <class T>
+    static constexpr std::uint8_t overridden_callbacks();
+    void set_callback_mask(std::uint8_t m) { callbacks_ = m; }
+    std::uint8_t callback_mask() const { return callbacks_; }
+
 private:
     friend class Engine;
     friend class SceneObject;
+    std::uint8_t callbacks_ = kAllCallbacks;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -90,5 +106,26 @@ private:
     bool in_start_list_ = false;
     std::uint32_t index_ = 0;      // position in the engine's component list
 };
+
+// A callback counts as overridden unless name lookup lands on Component's own
+// (an inaccessible override also counts, to be safe).
+template <class T>
+constexpr std::uint8_t Component::overridden_callbacks() {
+    std::uint8_t m = 0;
+    using Base = void (Component::*)();
+    if constexpr (requires { &T::fixed_update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::fixed_update), Base>) m |= kFixedUpdate;
+    } else m |= kFixedUpdate;
+    if constexpr (requires { &T::update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::update), Base>) m |= kUpdate;
+    } else m |= kUpdate;
+    if constexpr (requires { &T::late_update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::late_update), Base>) m |= kLateUpdate;
+    } else m |= kLateUpdate;
+    if constexpr (requires { &T::end_of_frame; }) {
+        if constexpr (!std::is_same_v<decltype(&T::end_of_frame), Base>) m |= kEndOfFrame;
+    } else m |= kEndOfFrame;
+    return m;
+}
 
 }  // namespace engine

@@ -53,6 +53,7 @@ Engine::~Engine() {
     routines_.clear();
     invokes_.clear();
     components_.clear();
+    for (auto& list : phase_lists_) list.clear();
     objects_.clear();
     modules_.clear();
     if (g_current == this) g_current = nullptr;
@@ -124,7 +125,7 @@ void Engine::frame(double delta_seconds) {
     while (accumulator_ >= step && steps < time_.max_steps) {
         time_.in_physics_step = true;
         time_.delta = time_.fixed_step;
-        each_live("fixed_update", [](Component& c) { c.fixed_update(); });
+        each_live("fixed_update", 0, [](Component& c) { c.fixed_update(); });
         for (auto& [t, m] : modules_) m->physics_tick(time_.fixed_step);
         time_.in_physics_step = false;
         accumulator_ -= step;
@@ -139,16 +140,16 @@ void Engine::frame(double delta_seconds) {
     time_.delta = scaled;
     time_.physics_alpha = float(accumulator_ / step);
     // 5
-    each_live("update", [](Component& c) { c.update(); });
+    each_live("update", 1, [](Component& c) { c.update(); });
     // 6
     flush_invokes();
     resume_routines(Routine::Wait::Seconds);
     // 7
-    each_live("late_update", [](Component& c) { c.late_update(); });
+    each_live("late_update", 2, [](Component& c) { c.late_update(); });
     // 8
     for (auto& [t, m] : modules_) m->render(time_.physics_alpha);
     // 9
-    each_live("end_of_frame", [](Component& c) { c.end_of_frame(); });
+    each_live("end_of_frame", 3, [](Component& c) { c.end_of_frame(); });
     resume_routines(Routine::Wait::EndOfFrame);
     // 10
     destroy_pending();
@@ -158,10 +159,21 @@ void Engine::frame(double delta_seconds) {
 }
 
 template <class F>
-void Engine::each_live(const char* what, F&& fn) {
-    const std::size_t n = components_.size();
+void Engine::each_live(const char* what, int phase, F&& fn) {
+    if (phase_lists_dirty_) {
+        phase_lists_dirty_ = false;
+        for (int p = 0; p < 4; ++p) {
+            phase_lists_[p].clear();
+            for (auto* c : components_)
+                if (c && (c->callbacks_ & (1u << p))) phase_lists_[p].push_back(c);
+        }
+    }
+    // Components added meanwhile join at the next phase; destroyed ones are
+    // nulled here too (destroy_pending).
+    const auto& list = phase_lists_[phase];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->object_->active_in_hierarchy_) continue;
         try {
             fn(*c);
@@ -259,6 +271,7 @@ void Engine::adopt(SceneObject& o) {
         for (auto& c : s->components_) {
             c->index_ = std::uint32_t(components_.size());
             components_.push_back(c.get());
+            phase_lists_dirty_ = true;
         }
     }
     // Wake in file order (pre-order).
@@ -271,6 +284,7 @@ void Engine::adopt(SceneObject& o) {
 void Engine::component_added(Component& c) {
     c.index_ = std::uint32_t(components_.size());
     components_.push_back(&c);
+    phase_lists_dirty_ = true;
     if (c.object_->active_in_hierarchy_) {
         if (!c.awoken_) {
             c.awoken_ = true;
@@ -376,6 +390,12 @@ void Engine::destroy_pending() {
         ++null_components_;
         c->expire();
     }
+    // A phase walk may be under way (destroy_immediate from a callback).
+    if (!dying.empty())
+        for (auto& list : phase_lists_)
+            for (auto& p : list)
+                if (p && p->destroyed_) p = nullptr;
+    phase_lists_dirty_ = true;
     // Before anything is freed: components that never started (on inactive
     // objects, say) still wait in the start queue.
     std::erase_if(start_queue_, [](Component* c) { return c->destroyed_; });

@@ -171,7 +171,12 @@ private:
 
     void run_starts();
     template <class F>
-    void each_live(const char* what, F&& fn);
+    void each_live(const char* what, int phase, F&& fn);
+    // Per phase (fixed update, update, late update, end of frame): the
+    // components whose type overrides that callback, in creation order.
+    // Rebuilt from components_ when it changed.
+    std::vector<Component*> phase_lists_[4];
+    bool phase_lists_dirty_ = true;
     void flush_invokes();
     void resume_routines(Routine::Wait phase);
     void advance_routine(RoutineEntry& e);

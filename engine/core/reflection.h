@@ -319,7 +319,11 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
-        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->create = [] {
+            auto c = std::make_unique<T>();
+            c->set_callback_mask(Component::overridden_callbacks<T>());
+            return std::unique_ptr<Component>(std::move(c));
+        };
         T defaults;
         Describer d(*info, &defaults);
         T::describe(d);

@@ -125,6 +125,7 @@ template <class T, class... Args>
 T& SceneObject::add_component(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->set_callback_mask(Component::overridden_callbacks<T>());
     add_component(std::move(c));
     return ref;
 }
