@@ -38,7 +38,10 @@ glm::mat4 Camera::projection(float aspect) const {
     float fov = std::clamp(field_of_view, 1.0f, 179.0f);
     float n = std::max(near_clip, 0.001f);
     float f = std::max(far_clip, n + 0.01f);
-    return glm::perspective(glm::radians(fov), aspect, n, f);
+    // The world is left-handed (+x right of +z, +y up, positive yaw turns
+    // right); GL's projection is right-handed, so x is mirrored in clip space.
+    // The mirror flips triangle winding: the mesh pass treats clockwise as front.
+    return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::perspective(glm::radians(fov), aspect, n, f);
 }
 
 void Light::describe(Describer& d) {

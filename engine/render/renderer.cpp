@@ -271,6 +271,7 @@ void Renderer::draw_view(const View& view, const Environment& env, std::span<con
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the camera's x mirror (Camera::projection) flips winding
     };
     if (mesh_program_.valid() && opaque_count > 0) {
         use_mesh_program();
