@@ -559,7 +559,10 @@ def build_mission(L):
         L.objects.append(parked_ambulance("FakeAmbulance", (a2[0], 0, a2[2]), s.get("amb2_yaw", 180)))
     # Camera: the ambulance camera rig when an ambulance drives first.
     if uses_amb:
-        L.objects.append({"prefab": "ambulance_camera", "components": [comp("CameraShake")]})
+        L.objects.append({"prefab": "ambulance_camera", "components": [
+            comp("CameraShake"), comp("ChaseCamera", target=AMB), comp("OrbitCamera", target=AMB),
+            comp("CameraManager", target=AMB, cameras=[None] + [AMB + "/Cameras/" + c for c in ("Driver", "Bonnet", "Top")]
+                 + [None])]})
         if L.bodies and L.bodies[0] != AMB:
             pass
     else:
@@ -582,7 +585,9 @@ def build_mission(L):
             name = "PickupSite%d" % k
             plan_drive(L, g.get("via", []), vehicle)
             L.objects.append(prefab_instance("pickup_site", name, (x, 0, z), g.get("yaw", 0), fields={
-                "patientIN": {"hospitalSign": nxt, "destination": nxt + "/Ring", "ambulance": vehicle}}))
+                "patientIN": {"hospitalSign": nxt, "destination": nxt + "/Ring", "ambulance": vehicle,
+                              "mainCamera": "Camera", "leftDoor": vehicle + "/Chassis/LeftDoor",
+                              "rightDoor": vehicle + "/Chassis/RightDoor", "canvas": "Canvas/PickupOverlay"}}))
             L.objects.append(arrow_marker("Destination%d" % k, (x, 0, z), active=(k == 0), color=ORANGE))
             yaw = math.radians(g.get("yaw", 0))
             ahead = (x, z)
@@ -609,7 +614,13 @@ def build_mission(L):
             if g.get("no_building"):
                 kids.append({"name": "Building", "active": False})
             if mode == "transfer":
-                kids += [obj("Cam1", (8, 5, 14), rotation=[15, -150, 0], active=False,
+                # The bay's zone is this bay's marker: the transfer hides it in
+                # the same frame as the ambulance, so the ambulance vanishing
+                # from the zone is not taken for it driving out.
+                f["currentDestination"] = name + "/Zone"
+                kids += [{"name": "Marker", "active": False},
+                         {"name": "Zone", "children": [visual("Glow", (0, 1.0, 0), [0.6, 0.6, 0.6], "sphere", GREEN, 0.8)]},
+                         obj("Cam1", (8, 5, 14), rotation=[15, -150, 0], active=False,
                              components=[comp("Camera", depth=2)]),
                          obj("Cam2", (-8, 4, 16), rotation=[10, 150, 0], active=False,
                              components=[comp("Camera", depth=2)]),
@@ -689,15 +700,18 @@ def build_mission(L):
             o["children"].append(obj("Door", (1.25, 1.5, 0.8), components=[door_animator("HDO", "HDC", "Panel",
                                                                                       (0, 0, -1.4), (0, 0, 0))],
                                      children=[visual("Panel", (0, 0, 0), [0.08, 1.4, 1.3], "box", WHITE)]))
-    if uses_amb2 and not uses_amb:
-        # Only the second ambulance is driven here: the HUD and the lights follow it.
-        L.canvas_children.append({"name": "AmbulanceControls", "active": False, "components": [
-            {"type": "AmbulanceSteeringControls", "fields": {"carObj": AMB2}}]})
+    if uses_amb or uses_amb2:
+        # The HUD and the lights serve the ambulance driven first (the second
+        # one in levels that start in the air).
+        car = AMB if uses_amb else AMB2
+        hud = {"name": "AmbulanceControls", "components": [
+            {"type": "AmbulanceSteeringControls", "fields": {"carObj": car}}]}
+        if not uses_amb:
+            hud["active"] = False
+        L.canvas_children.append(hud)
         L.canvas_children.append({"name": "lights", "components": [{"type": "AmbulanceLights", "fields": {
-            "carObj": AMB2} | {"light%d" % i: AMB2 + "/Chassis/" + n for i, n in enumerate(
+            "carObj": car} | {"light%d" % i: car + "/Chassis/" + n for i, n in enumerate(
                 ["True", "True (1)", "True (2)", "True (3)", "False", "False (1)"], 1)}}]})
-    elif uses_heli and uses_amb:
-        L.canvas_children.append({"name": "HeliControls", "active": False})
 
 
 def traffic(L, name, t):
@@ -794,7 +808,7 @@ LEVELS = [
      "objective": "Pick up the patient, stop at the first-aid post, then the hospital",
      "traffic": [((160, -150), (160, 80), 30)],
      "legs": [{"pickup": (-32, 0), "yaw": 0},
-              {"bay": (32, 60), "yaw": 90, "mode": "next", "no_building": True, "via": [(-32, 32), (0, 32), (32, 32)]},
+              {"bay": (32, 60), "yaw": 0, "mode": "next", "no_building": True, "via": [(-32, 32), (32, 32)]},
               dict(HOSPITAL_BAY, via=[(32, -96), (-56, -96)])]},
     {"scene": "Level4", "kind": "mission", "title": "Coast to coast", "start": (96, -150, 0),
      "objective": "Pick up, hand over to the helicopter, and finish on the island",
@@ -835,7 +849,7 @@ LEVELS = [
               island_flight([(-40, 40), (0, 170)]), ISLAND_HANDOVER, ISLAND_BAY]},
     {"scene": "Level7", "kind": "mission", "title": "Roadworks", "start": (96, -150, 0), "timer": 170,
      "objective": "Avoid the roadworks and reach the hospital in time",
-     "hazards": [((96, 1.5, -128), (4, 3, 4)), ((32, 1.5, -96), (4, 3, 3)), ((-32, 1.5, -40), (6, 3, 4))],
+     "hazards": [((96, 1.5, -170), (4, 3, 4)), ((32, 1.5, -120), (4, 3, 3)), ((-32, 1.5, -40), (6, 3, 4))],
      "traffic": [((-150, -160), (150, -160), 28)],
      "legs": [{"pickup": (96, -40), "yaw": 0},
               dict(HOSPITAL_BAY, via=[(96, -96), (-56, -96)])]},
@@ -867,7 +881,7 @@ LEVELS = [
      "site": (32, -225), "drop": (228, 20), "carry": [(160, -100)]},
     {"scene": "Newlevel3", "kind": "rescue_fly", "title": "Rescue 3: beach pad", "timer": 280,
      "objective": "Land on the beach pad", "route": [(-100, 0), (-160, 100)], "goal": (-200, 126),
-     "ground": 0.05, "hazards": [((-130, 55, 50), (20, 30, 4))]},
+     "ground": 0.05, "hazards": [((-100, 55, 70), (20, 30, 4))]},
     {"scene": "Newlevel4", "kind": "airlift", "title": "Rescue 4: field crash", "timer": 280,
      "objective": "Hook the ambulance in the field and bring it to the hospital yard",
      "site": (-220, -220), "drop": (230, -200), "carry": [(0, -230)]},
@@ -880,7 +894,7 @@ LEVELS = [
     {"scene": "Newlevel7", "kind": "rescue_fly", "title": "Rescue 7: no-fly zones", "timer": 250,
      "objective": "Keep clear of the red zones and land on the island",
      "route": [(-120, 20), (-100, 160), (-40, 240)],
-     "hazards": [((-60, 55, -20), (20, 30, 4)), ((-110, 55, 100), (24, 30, 4))]},
+     "hazards": [((-150, 55, -20), (20, 30, 4)), ((-60, 55, 100), (24, 30, 4))]},
     {"scene": "Newlevel8", "kind": "airlift", "title": "Rescue 8: over the city", "timer": 260,
      "objective": "Carry the ambulance across the whole city",
      "site": (-230, 60), "drop": (230, 60), "carry": [(-100, 0), (100, 0)]},
