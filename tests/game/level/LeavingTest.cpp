@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_manager.h"
+#include "engine/ui/ui_script.h"
 #include "game/rewind/OnTenter1.h"
 #include "platform/vehicle/drive_input.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -154,6 +155,30 @@ TEST_F(Leaving, TimerStartRunsTheCountdownFlagAndLiftsTheAudioPause) {
 TEST_F(Leaving, TheScreenNeverSleepsDuringALevel) {
     load(2);
     EXPECT_EQ(device().sleep_timeout(), engine::DeviceServices::kNeverSleep);
+}
+
+}  // namespace
+}  // namespace level_test
+
+namespace level_test {
+namespace {
+
+// The fixture's crash volume and rewind button are wired like a real level's.
+TEST_F(Leaving, ACrashInTheFixtureOffersTheRewindAndPlayBackResumes) {
+    auto& gp = load(12);
+    frames(120);  // past the keepers' own start-up resets
+    eng().find("AMBULANCE 06")->transform().set_position({0, 1, 25});
+    frames(3);
+    ASSERT_TRUE(game::OnTenter1::rewindBool);
+    EXPECT_TRUE(shown("Canvas/RewindPlayBtn"));
+    EXPECT_EQ(eng().time_scale(), 0);
+
+    ASSERT_TRUE(engine::ui::click(eng(), "Canvas/RewindPlayBtn"));
+    EXPECT_TRUE(gp.reverisssng);
+    frames(70);
+    EXPECT_FALSE(game::OnTenter1::rewindBool);
+    EXPECT_FALSE(shown("Canvas/RewindPlayBtn"));
+    EXPECT_EQ(eng().time_scale(), 1);
 }
 
 }  // namespace

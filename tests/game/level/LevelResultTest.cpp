@@ -129,6 +129,7 @@ TEST_F(LevelResult, LevelsWithoutTheAmbulanceCompleteAndFailToTheEnd) {
         scene["objects"][2]["name"] = "Fire truck";
         scene["objects"][0]["components"][0]["fields"]["RewindObj"] = {"Fire truck"};
         scene["objects"][0]["components"][0]["fields"]["RewindRigidBody"] = {"Fire truck", "Crate"};
+        scene["objects"][0]["children"][0]["components"][0]["fields"]["onClick"][0]["target"] = "Fire truck";
     };
     auto& gp = load(6, edit);
     take_events();
