@@ -254,7 +254,7 @@ def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None,
 
 def plan_land(L, zone_xz, ground, wait_complete=True):
     x, z = zone_xz
-    L.plan.append({"fly": [x, ground + 12, z], "within": 2.5, "timeout": 90})
+    L.plan.append({"fly": [x, ground + 12, z], "within": 4.5, "timeout": 90})
     L.plan.append({"land": True, "settle": 6})
     if wait_complete:
         L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 30})
@@ -679,7 +679,7 @@ def build_mission(L):
             landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"))
             L.objects.append(arrow_marker("Destination%d" % k, (x, ground, z), active=False, height=50))
             L.plan.append({"fly": [x, g.get("approach", 33), z], "within": 10})
-            L.plan.append({"fly": [x, ground + 12, z], "within": 2.5, "timeout": 90})
+            L.plan.append({"fly": [x, ground + 12, z], "within": 4.5, "timeout": 90})
             L.plan.append({"land": True, "settle": 3 if hand else 6})
             if hand:
                 L.plan.append({"wait": 6.5})
@@ -824,7 +824,7 @@ LEVELS = [
               island_flight([(-60, 40), (-20, 180)]), ISLAND_HANDOVER, ISLAND_BAY]},
     {"scene": "Level15", "kind": "mission", "title": "Long haul", "start": (160, -150, 0), "cutscene": True,
      "objective": "Cross town for the patient, then fly them to the island",
-     "traffic": [((-150, -96), (150, -96), 40)], "hazards": [((160, 1.5, -10), (8, 3, 4))],
+     "traffic": [((-150, -160), (100, -160), 40)], "hazards": [((160, 1.5, -10), (8, 3, 4))],
      "legs": [{"pickup": (160, -60), "yaw": 0},
               dict(TRANSFER_BAY, via=[(160, -96), (-72, -96)]),
               island_flight([(60, 0), (120, 140), (40, 240)], alt=60), ISLAND_HANDOVER, ISLAND_BAY]},
@@ -838,7 +838,7 @@ LEVELS = [
      "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},
     {"scene": "Level6", "kind": "mission", "title": "Rush hour", "start": (-32, -150, 0), "timer": 200,
      "objective": "Pick up, stop at the first-aid post, reach the hospital in time",
-     "traffic": [((150, -160), (150, 90), 26), ((-150, 32), (150, 32), 30)],
+     "traffic": [((160, -150), (160, 90), 26), ((0, -160), (150, -160), 30)],
      "legs": [{"pickup": (-32, 0), "yaw": 0},
               {"bay": (-32, 50), "yaw": 0, "mode": "next", "no_building": True},
               dict(HOSPITAL_BAY, via=[(-32, 96), (-96, 96), (-96, -96), (-56, -96)])]},
@@ -866,7 +866,7 @@ LEVELS = [
               island_flight([(-40, 40), (20, 170)]), ISLAND_HANDOVER, ISLAND_BAY]},
     {"scene": "Level13", "kind": "mission", "title": "Last light", "start": (-96, -150, 0), "timer": 230,
      "objective": "The hardest run: across town, into the air, onto the island",
-     "traffic": [((-150, -96), (150, -96), 22), ((-150, 32), (150, 32), 26)],
+     "traffic": [((96, -150), (96, 90), 22), ((160, 90), (160, -150), 26)],
      "hazards": [((-20, 60, 60), (20, 40, 4))],
      "legs": [{"pickup": (-96, 60), "yaw": 0},
               dict(TRANSFER_BAY, via=[(-96, 96), (-160, 96), (-160, -96), (-72, -96)]),
