@@ -9,7 +9,7 @@
 
 namespace engine::render {
 
-Texture TextureCache::upload_rgba(int w, int h, const unsigned char* rgba, bool smooth) {
+Texture TextureCache::upload_rgba(int w, int h, const unsigned char* rgba, bool smooth, bool mipmaps) {
     Texture t;
     t.tex = make_texture();
     t.width = w;
@@ -17,11 +17,14 @@ Texture TextureCache::upload_rgba(int w, int h, const unsigned char* rgba, bool 
     glBindTexture(GL_TEXTURE_2D, t.tex.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    !smooth   ? GL_NEAREST
+                    : mipmaps ? GL_LINEAR_MIPMAP_NEAREST
+                              : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    if (smooth && mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return t;
 }
 
@@ -117,7 +120,10 @@ const BakedFont* FontCache::get(std::string_view name, float pixel_size) {
                 rgba[i * 4 + 0] = baked->atlas.alpha[i];
                 rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = 255;
             }
-            baked->texture = TextureCache::upload_rgba(baked->atlas.width, baked->atlas.height, rgba.data(), true);
+            // Baked at most 1.5x the drawn size: plain bilinear reads it well, and a
+            // software rasteriser pays dearly for mip levels.
+            baked->texture =
+                TextureCache::upload_rgba(baked->atlas.width, baked->atlas.height, rgba.data(), true, false);
             baked->atlas.alpha.clear();  // on the GPU now
             baked->atlas.alpha.shrink_to_fit();
         }

@@ -27,7 +27,7 @@ public:
     const Texture& white();
     // A soft-edged white disc (dots, round markers).
     const Texture& disc();
-    static Texture upload_rgba(int w, int h, const unsigned char* rgba, bool smooth);
+    static Texture upload_rgba(int w, int h, const unsigned char* rgba, bool smooth, bool mipmaps = true);
 
 private:
     std::filesystem::path folder_;
