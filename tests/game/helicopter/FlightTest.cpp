@@ -181,3 +181,26 @@ TEST_F(Flight, TriggersAndKeysMoveTheThrottle) {
 
 }  // namespace
 }  // namespace heli_test
+
+namespace heli_test {
+namespace {
+
+class Contacts : public HeliFixture {};
+
+TEST_F(Contacts, ReachTheControllerAlsoWhileItIsSwitchedOff) {
+    load(6);
+    auto& model = obj("HelicopterModel").transform();
+    model.set_position({0, 20, -100});
+    steps(2);
+    heli().IsOnGround = false;
+    heli().set_enabled(false);
+    model.set_position({0, -0.1f, -100});  // onto the ground
+    steps(2);
+    EXPECT_TRUE(heli().IsOnGround);
+    model.set_position({0, 20, -100});
+    steps(2);
+    EXPECT_FALSE(heli().IsOnGround);
+}
+
+}  // namespace
+}  // namespace heli_test
