@@ -1,0 +1,149 @@
+// A level played twice with the same input in fresh engines must go through
+// exactly the same states, tick for tick: replays, playthroughs and the
+// rewind all rest on it. Every body's position, rotation and velocities are
+// hashed bit for bit after each physics tick.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/module.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/rigidbody.h"
+#include "tests/reliability/game_run.h"
+
+namespace {
+
+struct BodyState {
+    std::string path;
+    std::uint64_t hash;
+};
+
+struct Tick {
+    std::string scene;
+    std::uint64_t hash = 0;
+    std::vector<BodyState> bodies;
+};
+
+class Fnv {
+public:
+    void bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    void floats(std::initializer_list<float> fs) {
+        for (float f : fs) bytes(&f, sizeof f);  // bit for bit: -0 and 0 differ, as they may downstream
+    }
+    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
+// Added after the physics module, so it sees each tick's finished world.
+class StateHasher : public engine::EngineModule {
+public:
+    void attach(engine::Engine& e) override { engine_ = &e; }
+    void physics_tick(float) override {
+        Tick t;
+        t.scene = engine_->scenes().active_name();
+        Fnv all;
+        all.text(t.scene);
+        for (auto* rb : engine_->all<engine::physics::Rigidbody>()) {
+            const auto& tr = rb->transform();
+            const glm::vec3 p = tr.position(), v = rb->velocity(), w = rb->angular_velocity();
+            const glm::quat q = tr.rotation();
+            Fnv one;
+            one.floats({p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z, w.x, w.y, w.z});
+            const std::string path = rb->object().path();
+            all.text(path);
+            const auto h = one.value();
+            all.bytes(&h, sizeof h);
+            t.bodies.push_back({path, h});
+        }
+        t.hash = all.value();
+        ticks.push_back(std::move(t));
+    }
+    std::vector<Tick> ticks;
+
+private:
+    engine::Engine* engine_ = nullptr;
+};
+
+constexpr double kSeconds = 20.0;
+constexpr double kDt = 1.0 / 60;
+
+std::vector<Tick> play(const std::string& scene, std::string& error) {
+    reliability::TempDataDir data;
+    auto e = reliability::make_game(data.path(), error);
+    if (!e) return {};
+    auto& hasher = e->add_module<StateHasher>();
+    if (!reliability::enter_scene(*e, scene, error)) return {};
+    auto bot = reliability::playthrough_bot(scene);
+    if (!bot) {
+        error = "no bot for " + scene;
+        return {};
+    }
+    double now = 0;
+    for (int f = 0; now < kSeconds - 1e-9; ++f, now += kDt) {
+        if (!bot->step(*e, now)) break;
+        e->frame(kDt);
+    }
+    auto ticks = std::move(hasher.ticks);
+    e.reset();
+    return ticks;
+}
+
+std::string first_difference(const std::vector<Tick>& a, const std::vector<Tick>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i].hash == b[i].hash) continue;
+        std::ostringstream s;
+        s << "tick " << i << " (" << a[i].scene << " / " << b[i].scene << "): ";
+        if (a[i].bodies.size() != b[i].bodies.size()) {
+            s << a[i].bodies.size() << " bodies against " << b[i].bodies.size();
+            return s.str();
+        }
+        for (std::size_t k = 0; k < a[i].bodies.size(); ++k)
+            if (a[i].bodies[k].path != b[i].bodies[k].path || a[i].bodies[k].hash != b[i].bodies[k].hash) {
+                s << "first differing body " << a[i].bodies[k].path << " / " << b[i].bodies[k].path;
+                return s.str();
+            }
+        s << "scene differs";
+        return s.str();
+    }
+    if (a.size() != b.size()) return std::to_string(a.size()) + " ticks against " + std::to_string(b.size());
+    return {};
+}
+
+class Determinism : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { engine::set_log_echo(false); }
+    void TearDown() override {
+        engine::clear_log();
+        engine::set_log_echo(true);
+    }
+};
+
+TEST_P(Determinism, SameInputTwiceGivesTheSameStateEveryTick) {
+    std::string error;
+    const auto first = play(GetParam(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    const auto second = play(GetParam(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_GT(first.size(), 100u) << "the run was too short to say anything";
+    bool any_body = false;
+    for (auto& t : first) any_body = any_body || !t.bodies.empty();
+    EXPECT_TRUE(any_body) << GetParam() << " has no rigid body to compare";
+    EXPECT_EQ(first_difference(first, second), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Determinism, ::testing::ValuesIn(reliability::level_list()),
+                         reliability::param_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Determinism);
+
+}  // namespace
