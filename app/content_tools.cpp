@@ -78,6 +78,13 @@ int check_content(const std::filesystem::path& dir, std::ostream& out, std::ostr
             engine::SceneDocument doc{name, "prefabs/" + name + ".json", nlohmann::json::array({*obj})};
             engine::scene_loader::build(e, doc, errors, nullptr, false, false);
         }
+        // Paths that lead out of the prefab (to the level's ambulance, camera or
+        // canvas) resolve only where a level places it; every level is checked
+        // above with its prefabs expanded, so those are judged there.
+        std::erase_if(errors, [](const engine::LoadError& le) {
+            return le.message.find("unresolved reference") != std::string::npos ||
+                   le.message.find("unresolved binding target") != std::string::npos;
+        });
         report(errors);
         ++checked;
     }
