@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -55,15 +56,20 @@ private:
                 _exit(127);
             }
             if (pid < 0) break;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists(socket)) {
+            // Parallel test processes race for display numbers: the server is
+            // ours only when its lock file names our child.
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            for (int i = 0; i < 100 && !ok_; ++i) {
+                if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it died: display taken
+                std::ifstream in(lock);
+                long owner = 0;
+                if (in >> owner && owner == long(pid) &&
+                    std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
                     pid_ = pid;
                     ok_ = true;
                     setenv("DISPLAY", display.c_str(), 1);
                     break;
                 }
-                if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it died: display taken
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             if (!ok_ && waitpid(pid, nullptr, WNOHANG) == 0) {
