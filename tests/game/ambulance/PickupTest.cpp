@@ -5,7 +5,14 @@
 #include "engine/anim/animator.h"
 #include "engine/core/collision.h"
 #include "engine/core/log.h"
+#include "engine/input/input_module.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/components.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_module.h"
 #include "game/ambulance/OnMouseDownBanner.h"
 #include "game/ambulance/OnTEnter.h"
 #include "game/ambulance/isPARKED.h"
@@ -228,6 +235,45 @@ TEST_F(Pickup, ATapOpensTheDoorsBeforeTheAmbulanceArrives) {
     EXPECT_FALSE(rb->is_kinematic);
     const int k = frames_until([&] { return shown(p.Cam2); });
     EXPECT_NEAR(60 + k, 103, 1);
+}
+
+TEST_F(Pickup, APressOnTheTapSignThroughTheDrivingView) {
+    auto& p = build();
+    mainCamera->add_component<engine::render::Camera>();
+    mainCamera->transform().set_position({0, 0, 0});
+    auto& sign = obj("TapSign", site);
+    sign.transform().set_position({2, 1, 10});
+    sign.add_component<engine::physics::BoxCollider>().is_trigger = true;
+    auto& tap = sign.add_component<game::OnMouseDownBanner>();
+    tap.patObj.reset(&p);
+    eng().module<engine::ui::UiModule>()->set_screen_size({1280, 720});
+    // The sign 2 m to the right and 1 m up at 10 m: 60 degrees of view over 720 px.
+    const float px_per_m = 360 / (10 * std::tan(glm::radians(30.0f)));
+    const glm::vec2 on_sign{640 + 2 * px_per_m, 360 - 1 * px_per_m};
+    frames(1, 0);
+    EXPECT_TRUE(tap.pressed_at(on_sign));
+    EXPECT_FALSE(tap.pressed_at({640 - 2 * px_per_m, 360 - 1 * px_per_m}));  // mirrored side
+    EXPECT_FALSE(tap.pressed_at({640, 360}));
+
+    // A HUD button over the sign takes the presses there.
+    auto& hud = obj("HUD");
+    hud.add_component<engine::ui::Canvas>();
+    auto& button = obj("Pause", &hud);
+    auto& rt = button.add_component<engine::ui::RectTransform>();
+    rt.anchor_min = rt.anchor_max = {0, 0};
+    rt.anchored_position = {on_sign.x, 720 - on_sign.y};
+    rt.size_delta = {80, 80};
+    button.add_component<engine::ui::Image>();
+    frames(1, 0);
+    EXPECT_FALSE(tap.pressed_at(on_sign));
+    button.set_active(false);
+    frames(1, 0);
+
+    auto* in = eng().module<engine::input::InputModule>();
+    in->pointer_event(engine::input::kMousePointer, on_sign.x, on_sign.y, engine::input::PointerPhase::Down);
+    frames(1);
+    EXPECT_TRUE(logged("Clicked"));
+    EXPECT_TRUE(left->get_bool("LDO"));
 }
 
 TEST_F(Pickup, ZoneCountsEveryPlayerCollider) {
