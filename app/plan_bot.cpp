@@ -14,10 +14,13 @@
 //     {"key": 119, "down": true},
 //     {"axis": "Vertical", "value": 1}
 //   ]}
+//
+// Any step may carry "until_active": PATH to end as soon as that object is
+// shown; waits, waits-for and presses let go of the axes unless "keep_axes".
+// A top-level "trace": S logs where the vehicles are every S seconds.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/bots.h"
@@ -74,6 +77,10 @@ public:
         }
         in->set_axis_override("Horizontal", 0);
         in->set_axis_override("Vertical", 0);
+        if (!finished_) {
+            finished_ = true;
+            engine::log_info("plan finished");
+        }
         return done_frames_-- > 0;  // let the last frames run out
     }
 
@@ -86,6 +93,12 @@ private:
             !s.value("keep_axes", false)) {
             in.set_axis_override("Horizontal", 0);
             in.set_axis_override("Vertical", 0);
+        }
+        // A step can also end when something shows up (a crash offering the rewind).
+        if (s.contains("until_active") && e.find(s["until_active"].get<std::string>())) {
+            in.set_axis_override("Horizontal", 0);
+            in.set_axis_override("Vertical", 0);
+            return true;
         }
         if (s.contains("wait")) return now - step_start_ >= s["wait"].get<double>();
         if (s.contains("click")) {
@@ -221,6 +234,7 @@ private:
     double reverse_until_ = -10;
     std::string throttle_path_ = "Canvas/HeliControls/Heli_speedThrotle";
     int done_frames_ = 30;
+    bool finished_ = false;
     double trace_ = 0;
     double next_trace_ = 0;
 };

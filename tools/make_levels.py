@@ -178,7 +178,11 @@ class Level:
         if self.index < 12:
             canvas["children"].append({"name": "TimeShow", "active": False})
         self.objects.insert(1, canvas)
-        return {"objects": self.objects}
+        # The main camera goes first: components look up "Camera" by name,
+        # and the canvas holds a button of that name too.
+        cams = [o for o in self.objects if o.get("name") == "Camera" or o.get("prefab") == "ambulance_camera"]
+        rest = [o for o in self.objects if o not in cams]
+        return {"objects": cams + rest}
 
     def keeper(self, path):
         self.keepers.append(path)
@@ -636,6 +640,8 @@ def build_mission(L):
             L.plan.append({"drive": list(back), "vehicle": vehicle, "speed": 7, "within": 4, "stop": False})
             L.plan.append({"drive": [x, z], "vehicle": vehicle, "speed": 4, "within": 1.8})
             if mode == "final":
+                # The level may complete before the bay holds the ambulance.
+                L.plan[-1]["until_active"] = "Canvas/CompletePanel"
                 L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 20})
             elif mode == "next":
                 L.plan.append({"wait": 3.0})
@@ -829,35 +835,35 @@ LEVELS = [
               dict(TRANSFER_BAY, via=[(160, -96), (-72, -96)]),
               island_flight([(60, 0), (120, 140), (40, 240)], alt=60), ISLAND_HANDOVER, ISLAND_BAY]},
     # ---- Challenge (12-19): the countdown runs.
-    {"scene": "Level5", "kind": "mission", "title": "Against the clock", "start": (-160, -150, 0), "timer": 150,
+    {"scene": "Level5", "kind": "mission", "title": "Against the clock", "start": (-160, -150, 0), "timer": 130,
      "objective": "Beat the clock to the hospital",
      "legs": [{"pickup": (-160, -10), "yaw": 0},
               dict(HOSPITAL_BAY, via=[(-160, -96), (-56, -96)])]},
-    {"scene": "Level10", "kind": "mission", "title": "Island sprint", "timer": 170,
+    {"scene": "Level10", "kind": "mission", "title": "Island sprint", "timer": 100,
      "objective": "Fly to the island and drive the patient to the clinic in time",
      "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},
-    {"scene": "Level6", "kind": "mission", "title": "Rush hour", "start": (-32, -150, 0), "timer": 200,
+    {"scene": "Level6", "kind": "mission", "title": "Rush hour", "start": (-32, -150, 0), "timer": 185,
      "objective": "Pick up, stop at the first-aid post, reach the hospital in time",
      "traffic": [((160, -150), (160, 90), 26), ((0, -160), (150, -160), 30)],
      "legs": [{"pickup": (-32, 0), "yaw": 0},
               {"bay": (-32, 50), "yaw": 0, "mode": "next", "no_building": True},
               dict(HOSPITAL_BAY, via=[(-32, 96), (-96, 96), (-96, -96), (-56, -96)])]},
-    {"scene": "Level11", "kind": "mission", "title": "Relay", "start": (-160, -150, 0), "timer": 240,
+    {"scene": "Level11", "kind": "mission", "title": "Relay", "start": (-160, -150, 0), "timer": 190,
      "objective": "Pick up, hand over, land on the island and reach the clinic in time",
      "legs": [{"pickup": (-160, -40), "yaw": 0},
               dict(TRANSFER_BAY, via=[(-160, -96), (-72, -96)]),
               island_flight([(-40, 40), (0, 170)]), ISLAND_HANDOVER, ISLAND_BAY]},
-    {"scene": "Level7", "kind": "mission", "title": "Roadworks", "start": (96, -150, 0), "timer": 170,
+    {"scene": "Level7", "kind": "mission", "title": "Roadworks", "start": (96, -150, 0), "timer": 185,
      "objective": "Avoid the roadworks and reach the hospital in time",
      "hazards": [((96, 1.5, -170), (4, 3, 4)), ((32, 1.5, -120), (4, 3, 3)), ((-32, 1.5, -40), (6, 3, 4))],
      "traffic": [((-150, -160), (150, -160), 28)],
      "legs": [{"pickup": (96, -40), "yaw": 0},
               dict(HOSPITAL_BAY, via=[(96, -96), (-56, -96)])]},
-    {"scene": "Level12", "kind": "mission", "title": "Tight landing", "timer": 160,
+    {"scene": "Level12", "kind": "mission", "title": "Tight landing", "timer": 90,
      "objective": "A small circle on the island; then drive the patient to the clinic",
      "hazards": [((0, 70, 100), (30, 30, 4))],
      "legs": [island_flight([(-60, 20), (-40, 150), (0, 230)]), dict(ISLAND_HANDOVER, tight=True), ISLAND_BAY]},
-    {"scene": "Level8", "kind": "mission", "title": "Full rescue", "start": (160, -150, 0), "timer": 300,
+    {"scene": "Level8", "kind": "mission", "title": "Full rescue", "start": (160, -150, 0), "timer": 255,
      "objective": "Pick up, stop at the post, hand over, land and drive to the clinic",
      "traffic": [((-150, -32), (150, -32), 24)],
      "legs": [{"pickup": (160, -110), "yaw": 0},
@@ -874,38 +880,63 @@ LEVELS = [
               ISLAND_BAY]},
     # ---- Rescue (20-29): airborne from the start; circles centre the
     # helicopter; landing zones complete after their timer.
-    {"scene": "Newlevel1", "kind": "rescue_fly", "title": "Rescue 1: island hop", "timer": 300,
+    {"scene": "Newlevel1", "kind": "rescue_fly", "title": "Rescue 1: island hop", "timer": 110,
      "objective": "Fly the patient to the island clinic", "route": [(-32, 30), (0, 160)]},
-    {"scene": "Newlevel2", "kind": "airlift", "title": "Rescue 2: airlift", "timer": 300,
+    {"scene": "Newlevel2", "kind": "airlift", "title": "Rescue 2: airlift", "timer": 160,
      "objective": "Lift the crashed ambulance to the yellow drop area",
      "site": (32, -225), "drop": (228, 20), "carry": [(160, -100)]},
-    {"scene": "Newlevel3", "kind": "rescue_fly", "title": "Rescue 3: beach pad", "timer": 280,
+    {"scene": "Newlevel3", "kind": "rescue_fly", "title": "Rescue 3: beach pad", "timer": 85,
      "objective": "Land on the beach pad", "route": [(-100, 0), (-160, 100)], "goal": (-200, 126),
      "ground": 0.05, "hazards": [((-100, 55, 70), (20, 30, 4))]},
-    {"scene": "Newlevel4", "kind": "airlift", "title": "Rescue 4: field crash", "timer": 280,
+    {"scene": "Newlevel4", "kind": "airlift", "title": "Rescue 4: field crash", "timer": 180,
      "objective": "Hook the ambulance in the field and bring it to the hospital yard",
      "site": (-220, -220), "drop": (230, -200), "carry": [(0, -230)]},
-    {"scene": "Newlevel5", "kind": "rescue_fly", "title": "Rescue 5: the long way", "timer": 280,
+    {"scene": "Newlevel5", "kind": "rescue_fly", "title": "Rescue 5: the long way", "timer": 165,
      "objective": "Follow the hoops around the city, then land on the island",
      "route": [(100, -100), (200, 0), (100, 140), (-60, 200)], "tight": True},
-    {"scene": "Newlevel6", "kind": "airlift", "title": "Rescue 6: beach recovery", "timer": 260,
+    {"scene": "Newlevel6", "kind": "airlift", "title": "Rescue 6: beach recovery", "timer": 160,
      "objective": "Lift the ambulance off the beach",
      "site": (120, 126), "drop": (232, -120), "carry": [(200, 60)], "route": [(-32, 32)]},
-    {"scene": "Newlevel7", "kind": "rescue_fly", "title": "Rescue 7: no-fly zones", "timer": 250,
+    {"scene": "Newlevel7", "kind": "rescue_fly", "title": "Rescue 7: no-fly zones", "timer": 100,
      "objective": "Keep clear of the red zones and land on the island",
      "route": [(-120, 20), (-100, 160), (-40, 240)],
      "hazards": [((-150, 55, -20), (20, 30, 4)), ((-60, 55, 100), (24, 30, 4))]},
-    {"scene": "Newlevel8", "kind": "airlift", "title": "Rescue 8: over the city", "timer": 260,
+    {"scene": "Newlevel8", "kind": "airlift", "title": "Rescue 8: over the city", "timer": 170,
      "objective": "Carry the ambulance across the whole city",
      "site": (-230, 60), "drop": (230, 60), "carry": [(-100, 0), (100, 0)]},
-    {"scene": "Newlevel9", "kind": "rescue_fly", "title": "Rescue 9: island circuit", "timer": 250,
+    {"scene": "Newlevel9", "kind": "rescue_fly", "title": "Rescue 9: island circuit", "timer": 150,
      "objective": "Round the island and land in the small circle", "tight": True,
      "route": [(160, 40), (120, 250), (-60, 330), (-40, 250)],
      "hazards": [((100, 60, 150), (20, 30, 4))]},
-    {"scene": "Newlevel10", "kind": "airlift", "title": "Rescue 10: last lift", "timer": 240,
+    {"scene": "Newlevel10", "kind": "airlift", "title": "Rescue 10: last lift", "timer": 180,
      "objective": "The hardest lift: field to beach",
      "site": (230, -230), "drop": (-200, 126), "finish": (-230, 126), "carry": [(100, -230), (-100, 0)]},
 ]
+
+
+# Plans that crash into a crash volume first, rewind, and then play the
+# level to its end: (scene, steps up to the crash, steps that get clear).
+REWIND_PLANS = [
+    ("Level1", [{"drive": [-150, -160], "speed": 5, "within": 3, "stop": False},
+                {"drive": [-124, -160], "speed": 4, "within": 1, "timeout": 20,
+                 "until_active": "Canvas/RewindPlayBtn"}],
+     [{"axis": "Vertical", "value": -1}, {"wait": 2.5, "keep_axes": True}, {"axis": "Vertical", "value": 0}]),
+    ("Newlevel7", [{"wait": 0.5}, {"throttle": 1.0}, {"fly": [-50, 55, -76], "within": 30},
+                   {"fly": [-150, 55, -45], "within": 6},
+                   {"fly": [-150, 55, -15], "within": 2, "max_throttle": 0.3, "timeout": 30,
+                    "until_active": "Canvas/RewindPlayBtn"}],
+     [{"wait": 2.0}]),
+]
+
+
+def rewind_plan(crash, recover, plan):
+    steps = list(crash)
+    steps += [{"wait_for": "active", "object": "Canvas/RewindPlayBtn", "timeout": 20},
+              {"wait": 1.0},
+              {"click": "Canvas/RewindPlayBtn"},
+              {"wait_for": "inactive", "object": "Canvas/RewindPlayBtn", "timeout": 10}]
+    steps += recover
+    return {"steps": steps + plan, "expect_log": ["Rewind Clicked", "Slider Increased"]}
 
 
 def main():
@@ -918,6 +949,11 @@ def main():
         scene = L.finish()
         (SCENES / (L.name + ".json")).write_text(json.dumps(scene, indent=1) + "\n")
         (plans / (L.name + ".json")).write_text(json.dumps({"steps": L.plan}, indent=1) + "\n")
+        for scene, crash, recover in REWIND_PLANS:
+            if scene == L.name:
+                plan = rewind_plan(crash, recover, [st for st in L.plan if st not in ({"wait": 0.5}, {"throttle": 1.0})]
+                                   if L.index >= 20 else L.plan)
+                (plans / (L.name + ".rewind.json")).write_text(json.dumps(plan, indent=1) + "\n")
         print("wrote", L.name)
     (ROOT / "content" / "build.json").write_text(json.dumps({"scenes": BUILD}, indent=1) + "\n")
 
