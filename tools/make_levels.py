@@ -164,6 +164,14 @@ class Level:
 
     def finish(self):
         s = self.spec
+        if not any(str(o.get("name", "")).startswith("CrashVolume") for o in self.objects):
+            # Every level has a hazard that offers the rewind: roadworks on
+            # the road behind the ambulance, or a no-fly zone past the island.
+            if self.has_amb:
+                x, z = s["start"][0], s["start"][1]
+                crash_volume(self, "CrashVolumeRoadworks", (x, 1.5, z - 32), (8, 3, 4))
+            else:
+                crash_volume(self, "CrashVolumeNoFly", (60, 40, 362), (24, 40, 4))
         keepers = self.keepers
         bodies = self.bodies
         if len(bodies) < 2:
@@ -177,6 +185,10 @@ class Level:
             + self.canvas_children}
         if self.index < 12:
             canvas["children"].append({"name": "TimeShow", "active": False})
+        if self.index == len(BUILD) - 1:
+            # The last level has no successor: its completion screen offers
+            # restart and the menu only.
+            canvas["children"].append({"name": "CompletePanel", "children": [{"name": "NextButton", "active": False}]})
         self.objects.insert(1, canvas)
         # The main camera goes first: components look up "Camera" by name,
         # and the canvas holds a button of that name too.
