@@ -112,6 +112,9 @@ void DesktopWindow::emit_pause(const std::function<void(const ReplayEvent&)>& si
     const bool paused = minimized_ || !focused_;
     if (paused == paused_sent_) return;
     paused_sent_ = paused;
+    engine::log_info(paused
+                         ? (minimized_ ? "desktop: app paused (window minimised)" : "desktop: app paused (focus lost)")
+                         : "desktop: app resumed");
     if (paused) sink({ReplayEvent::Kind::ReleaseAll});
     ReplayEvent e{ReplayEvent::Kind::Pause};
     e.down = paused;

@@ -103,7 +103,8 @@ public:
     ~GlWindow() {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
+        // No SDL_Quit: it unloads the GL driver, and the leak check could then
+        // no longer tell the driver's own allocations from ours.
     }
 
 private:
