@@ -18,7 +18,7 @@ int list_components(bool as_json, std::ostream& out) {
             nlohmann::json fields = nlohmann::json::array();
             for (auto& f : t->fields)
                 fields.push_back({{"name", f.name},
-                                  {"type", f.type_name},
+                                  {"type", f.current_type_name ? f.current_type_name() : f.type_name},
                                   {"default", f.default_value},
                                   {"required", f.required},
                                   {"reference", f.is_reference}});
@@ -32,7 +32,7 @@ int list_components(bool as_json, std::ostream& out) {
     for (auto* t : types) {
         out << t->name << "\n";
         for (auto& f : t->fields) {
-            out << "  " << f.name << " : " << f.type_name;
+            out << "  " << f.name << " : " << (f.current_type_name ? f.current_type_name() : f.type_name);
             if (!f.default_value.is_null()) out << " = " << f.default_value.dump();
             if (f.required) out << "  (required)";
             out << "\n";

@@ -1,7 +1,5 @@
 #include "app/engine_setup.h"
 
-#include "app/pointer_pick.h"
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -68,7 +66,6 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
         return a;
     });
     e->add_module<engine::physics::PhysicsModule>();
-    e->add_module<PointerPickModule>();
     e->add_module<engine::audio::AudioModule>(headless);
     e->add_module<platform::analytics::AnalyticsModule>(analytics);
     e->add_module<platform::ads::AdsModule>(ads);

@@ -38,6 +38,8 @@ struct CloneMap {
 struct FieldInfo {
     std::string name;
     std::string type_name;      // "float", "SceneObject", "Slider", "SceneObject[]", ...
+    // The same, asked again: a referenced type registered after this one shows its name.
+    std::function<std::string()> current_type_name;
     bool required = false;      // a required reference must resolve; a required number must be > 0
     bool is_reference = false;
     json default_value;         // from a default-constructed component
@@ -261,6 +263,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type_name = FieldTraits<T>::name();
+        f.current_type_name = [] { return FieldTraits<T>::name(); };
         f.is_reference = FieldTraits<T>::reference;
         f.set = [member](Component& c, const json& j, const ResolveContext& ctx) {
             return FieldTraits<T>::from(j, static_cast<C&>(c).*member, ctx);

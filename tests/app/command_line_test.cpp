@@ -108,6 +108,7 @@ TEST_F(CommandLine, HeadlessRunsAndSavedStateRoundTripsAcrossRuns) {
 TEST_F(CommandLine, ContentCheckPassesOnTheRepoAndNamesTheFileOfABrokenCopy) {
     auto ok = run({"--check-content", content});
     EXPECT_EQ(ok.status, 0) << ok.output;
+    fs::create_directories(data);
     fs::copy(content, data / "content", fs::copy_options::recursive);
     std::ofstream(data / "content" / "scenes" / "Menu.json") << "{\"objects\": [{\"name\": \"A\", \"components\": "
                                                                  "[{\"type\": \"NoSuchType\"}]}]}";
