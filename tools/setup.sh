@@ -3,6 +3,7 @@
 #   tools/setup.sh play [velmora options]   build and start the game
 #   tools/setup.sh test                     build and run the whole test suite
 #   tools/setup.sh test-sanitize            the same with AddressSanitizer + UBSan
+#   tools/setup.sh test-tsan                the ads and analytics SDK tests (their own threads) under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +31,19 @@ build() {  # build DIR [cmake args]
   cmake --build "$dir" -j"$(nproc)"
 }
 
+# Tests that open a window share one virtual display when there is no real one.
+start_display() {
+  if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    local n=97
+    while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+    Xvfb :$n -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+    export DISPLAY=:$n
+    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  fi
+}
+
 mode=${1:-play}
 [ $# -gt 0 ] && shift
 install_missing
@@ -40,15 +54,30 @@ case "$mode" in
     ;;
   test)
     build build -DCMAKE_BUILD_TYPE=Release
+    start_display
     VELMORA_QUIET=1 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
     ;;
   test-sanitize)
     build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+    start_display
     VELMORA_QUIET=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 900
     ;;
+  test-tsan)
+    # The SDKs deliver events from their own threads; only their suites are
+    # worth the slow-down of ThreadSanitizer.
+    tsan_tests=(test_platform_ads_sdk test_platform_analytics_sdk)
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=OFF \
+      -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+      -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+    cmake --build build-tsan -j"$(nproc)" --target "${tsan_tests[@]}"
+    for t in "${tsan_tests[@]}"; do
+      VELMORA_QUIET=1 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "./build-tsan/tests/$t"
+    done
+    ;;
   *)
-    echo "usage: tools/setup.sh play|test|test-sanitize" >&2
+    echo "usage: tools/setup.sh play|test|test-sanitize|test-tsan" >&2
     exit 2
     ;;
 esac
