@@ -62,6 +62,7 @@ Headless:
 Window:
   --window WxH          window size (default 1280x720); --fullscreen; F11 toggles
   --quit-after S        quit after S seconds
+  --print-fps           vsync off; print the frame rate and the start-up time at exit
   --screenshot-at S:FILE   save a screenshot at S seconds (repeatable)
   --record FILE         record this session's input for --replay
 Device, services and ads (for testing every branch):
@@ -107,6 +108,7 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
         else if (a == "--json") o.json = true;
         else if (a == "--quiet") o.quiet = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--print-fps") o.print_fps = true;
         else if (a == "--check-content") {
             o.check_content = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.check_dir = args[++i];

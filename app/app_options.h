@@ -31,6 +31,7 @@ struct AppOptions {
     int window_w = 1280, window_h = 720;
     bool fullscreen = false;
     std::optional<double> quit_after;
+    bool print_fps = false;  // frame rate and start-up time on stdout at exit (vsync off)
     std::vector<std::pair<double, std::filesystem::path>> screenshots;
     std::filesystem::path record, replay;
     // Options owned by the device, analytics and ads layers, in order.

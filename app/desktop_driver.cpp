@@ -1,11 +1,15 @@
 #include "app/desktop_driver.h"
 
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -34,6 +38,53 @@ engine::DeviceOverrides device_overrides(const AppOptions& o) {
         if (engine::is_device_option(opt)) engine::parse_device_option(opt, value, d, ignored);
     return d;
 }
+
+// Seconds since the kernel started this process, so that the start-up figure
+// includes loading the program and its libraries; -1 when unknown.
+double process_age_seconds() {
+    std::ifstream in("/proc/self/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto name_end = stat.rfind(')');  // the command name may hold spaces
+    if (name_end == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string field;
+    unsigned long long start_ticks = 0;
+    for (int n = 3; n <= 22 && fields >> field; ++n)  // field 22: start time in clock ticks after boot
+        if (n == 22) start_ticks = std::strtoull(field.c_str(), nullptr, 10);
+    timespec now{};
+    if (start_ticks == 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - double(start_ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+// --print-fps: the rate the renderer reaches and how long the first frame took to show.
+class FrameRateReport {
+public:
+    void frame_shown() {
+        const auto now = std::chrono::steady_clock::now();
+        if (frames_++ == 0)
+            first_frame_age_ = process_age_seconds();
+        else
+            frame_ms_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        last_ = now;
+    }
+    void print() {
+        double total = 0;
+        for (double ms : frame_ms_) total += ms;
+        std::sort(frame_ms_.begin(), frame_ms_.end());
+        const double p99 =
+            frame_ms_.empty() ? 0 : frame_ms_[std::min(frame_ms_.size() - 1, frame_ms_.size() * 99 / 100)];
+        std::printf("fps: %.1f frames/s over %zu frames (mean %.2f ms, p99 %.2f ms); first frame %.3f s after start\n",
+                    total > 0 ? 1000.0 * double(frame_ms_.size()) / total : 0.0, frame_ms_.size(),
+                    frame_ms_.empty() ? 0.0 : total / double(frame_ms_.size()), p99, first_frame_age_);
+        std::fflush(stdout);
+    }
+
+private:
+    long frames_ = 0;
+    double first_frame_age_ = -1;
+    std::chrono::steady_clock::time_point last_;
+    std::vector<double> frame_ms_;
+};
 
 }  // namespace
 
@@ -82,6 +133,8 @@ int run_desktop(const AppOptions& o) {
         std::cerr << "velmora: " << error << "\n";
         return 2;
     }
+    // Measuring the renderer: frames as fast as it can draw them.
+    if (o.print_fps) SDL_GL_SetSwapInterval(0);
     auto engine = make_engine(o, false, error);
     if (!engine) {
         std::cerr << "velmora: " << error << "\n";
@@ -121,6 +174,7 @@ int run_desktop(const AppOptions& o) {
     std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::size_t next_shot = 0;
 
+    FrameRateReport fps;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double elapsed = 0;
@@ -167,11 +221,13 @@ int run_desktop(const AppOptions& o) {
             ++next_shot;
         }
         window.swap();
+        if (o.print_fps) fps.frame_shown();
         if (o.quit_after && elapsed + 1e-9 >= *o.quit_after) break;
         // Minimised: nothing to show, so don't spin a core at full speed.
         if (window.minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     recorder.close();
+    if (o.print_fps) fps.print();
     services.reset();
     engine.reset();  // shutdown commits the saved state while the GL context is still current
     return 0;

@@ -92,6 +92,7 @@ public:
     // ---- scenes ------------------------------------------------------------
     SceneManager& scenes() { return *scenes_; }
     const std::filesystem::path& content_dir() const { return content_dir_; }
+    bool headless() const { return config_.headless; }
     int scene_serial() const { return scene_serial_; }
 
     // ---- modules -----------------------------------------------------------

@@ -101,7 +101,13 @@ void SceneManager::set_active_scene(std::string name, int build_index) {
 void SceneManager::process_pending() {
     if (!pending_) return;
     if (pending_->async) {
-        if (pending_->async->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        // A headless run is a simulation stepped at a fixed delta: if the wall
+        // clock chose the frame of the switch, two runs of the same input
+        // would differ. So it waits for the parse, as a synchronous load would.
+        if (engine_.headless())
+            pending_->async->wait();
+        else if (pending_->async->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
         auto p = std::move(*pending_);
         pending_.reset();
         auto [doc, errors] = p.async->get();

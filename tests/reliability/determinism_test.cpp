@@ -120,7 +120,7 @@ std::string first_difference(const std::vector<Tick>& a, const std::vector<Tick>
     return {};
 }
 
-class Determinism : public ::testing::TestWithParam<std::string> {
+class QuietLog : public ::testing::Test {
 protected:
     void SetUp() override { engine::set_log_echo(false); }
     void TearDown() override {
@@ -129,6 +129,9 @@ protected:
     }
 };
 
+class Determinism : public QuietLog, public ::testing::WithParamInterface<std::string> {};
+using SplashHandover = QuietLog;
+
 TEST_P(Determinism, SameInputTwiceGivesTheSameStateEveryTick) {
     std::string error;
     const auto first = play(GetParam(), error);
@@ -136,13 +139,38 @@ TEST_P(Determinism, SameInputTwiceGivesTheSameStateEveryTick) {
     const auto second = play(GetParam(), error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_GT(first.size(), 100u) << "the run was too short to say anything";
-    bool any_body = false;
-    for (auto& t : first) any_body = any_body || !t.bodies.empty();
-    EXPECT_TRUE(any_body) << GetParam() << " has no rigid body to compare";
+    if (reliability::build_index(GetParam()) >= 2) {
+        bool any_body = false;
+        for (auto& t : first) any_body = any_body || !t.bodies.empty();
+        EXPECT_TRUE(any_body) << GetParam() << " has no rigid body to compare";
+    }
     EXPECT_EQ(first_difference(first, second), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, Determinism, ::testing::ValuesIn(reliability::level_list()),
+// The splash parses the menu on a worker thread. However long that takes on
+// the wall clock, a headless run switches at the same tick: just after the
+// splash's five seconds.
+TEST_F(SplashHandover, TheMenuArrivesAtTheSameTickEveryRun) {
+    std::vector<std::size_t> switch_ticks;
+    for (int run = 0; run < 3; ++run) {
+        reliability::TempDataDir data;
+        std::string error;
+        auto e = reliability::make_game(data.path(), error);
+        ASSERT_TRUE(e) << error;
+        auto& hasher = e->add_module<StateHasher>();
+        ASSERT_TRUE(reliability::enter_scene(*e, "Splash", error)) << error;
+        for (double now = 0; now < 6.0; now += kDt) e->frame(kDt);
+        std::size_t tick = 0;
+        while (tick < hasher.ticks.size() && hasher.ticks[tick].scene == "Splash") ++tick;
+        ASSERT_LT(tick, hasher.ticks.size()) << "run " << run << ": still on the splash after 6 s";
+        switch_ticks.push_back(tick);
+    }
+    EXPECT_NEAR(double(switch_ticks[0]), 5.0 / 0.02, 2.0);
+    EXPECT_EQ(switch_ticks[1], switch_ticks[0]);
+    EXPECT_EQ(switch_ticks[2], switch_ticks[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, Determinism, ::testing::ValuesIn(reliability::build_list()),
                          reliability::param_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Determinism);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -31,6 +32,12 @@ std::vector<std::string> build_list() {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+int build_index(const std::string& scene) {
+    const auto all = build_list();
+    const auto it = std::find(all.begin(), all.end(), scene);
+    return it == all.end() ? -1 : int(it - all.begin());
 }
 
 std::vector<std::string> level_list() {

@@ -20,6 +20,8 @@ namespace reliability {
 std::filesystem::path content_dir();
 // The scene names of content/build.json, in build order (empty when unreadable).
 std::vector<std::string> build_list();
+// Position in the build list, -1 when not listed.
+int build_index(const std::string& scene);
 // The scenes after the splash and the menu.
 std::vector<std::string> level_list();
 
