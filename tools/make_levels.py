@@ -29,8 +29,10 @@ BUILD = ["Splash", "Menu",
 # World landmarks (see tools/make_world.py).
 HOSPITAL_PAD = (-50.0, -76.0)       # the pad beside the hospital
 ISLAND = (0.0, 300.0)
+RESCUE_BASE = (-200.0, 0.25, -215.0)  # the air-rescue pad in the open field south-west of town
 ISLAND_TOP = 0.2
 AMB = "AMBULANCE 06"
+THROTTLE = "HUD/HeliControls/Heli_speedThrotle"
 AMB2 = "AMBULANCE 06 (1)"
 HELI = "HelicopterModel"
 
@@ -136,6 +138,7 @@ class Level:
         self.name = spec["scene"]
         self.objects = []
         self.canvas_children = []
+        self.hud_children = []     # drawn under the level's screens
         self.keepers = []          # objects carrying RewindObjectsTimeKeeper
         self.bodies = []           # rigid bodies for RewindRigidBody
         self.has_heli = False
@@ -152,8 +155,8 @@ class Level:
         self.objects.append(obj("Templates", active=False, children=[{"prefab": "heli_wreck"}]))
         self.objects.append(obj("RectangleBanner", components=[comp("RectangleBannerAd_aa")]))
         title = s.get("title", self.name)
-        self.canvas_children.append(ui_text("MissionTitle", title, (0, -95), font_size=26))
-        self.canvas_children.append(ui_text("Objective", s.get("objective", ""), (0, -130), font_size=22,
+        self.hud_children.append(ui_text("MissionTitle", title, (0, -95), font_size=26))
+        self.hud_children.append(ui_text("Objective", s.get("objective", ""), (0, -130), font_size=22,
                                             color=[1, 0.92, 0.6, 1]))
 
     def camera(self, target, distance=16, height=6):
@@ -190,6 +193,10 @@ class Level:
             # restart and the menu only.
             canvas["children"].append({"name": "CompletePanel", "children": [{"name": "NextButton", "active": False}]})
         self.objects.insert(1, canvas)
+        # The mission's own HUD sits on a canvas below the level's screens,
+        # so pause, result and loading screens cover it.
+        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1)],
+                                   children=self.hud_children))
         # The main camera goes first: components look up "Camera" by name,
         # and the canvas holds a button of that name too.
         cams = [o for o in self.objects if o.get("name") == "Camera" or o.get("prefab") == "ambulance_camera"]
@@ -212,7 +219,7 @@ class Level:
                                                                        center=[0, 1.4, 0.2])]))
         o = {"prefab": "helicopter", "position": [pos[0], pos[1], pos[2]], "rotation": [0, yaw, 0],
              "components": [{"type": "HelicopterController", "fields": {
-                 "Heli_speedThrotle": "Canvas/HeliControls/Heli_speedThrotle"}},
+                 "Heli_speedThrotle": "HUD/HeliControls/Heli_speedThrotle"}},
                  {"type": "ControlPanel", "fields": {"MusicSound": "Sounds/Music"}},
                  comp("RewindObjectsTimeKeeper")],
              "children": kids}
@@ -221,7 +228,7 @@ class Level:
         self.objects.append(o)
         self.keeper(HELI)
         hud = obj("HeliControls", active=enabled, children=[{"prefab": "heli_controls"}])
-        self.canvas_children.append(hud)
+        self.hud_children.append(hud)
         if not enabled:
             # The flight controller waits for the hand-over.
             o["components"].append({"type": "HelicopterController", "enabled": False})
@@ -260,12 +267,12 @@ def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None,
     if circle:
         fields = {"Heli": HELI, "Helipos": "LandingCircle/Centre"}
         if finger:
-            fields["downFinger"] = "Canvas/DownFinger"
+            fields["downFinger"] = "HUD/DownFinger"
         L.objects.append({"prefab": "landing_circle", "name": "LandingCircle", "position": [x, ground, z],
                           "scale": [0.75, 1, 0.75] if tight else [1, 1, 1],
                           "components": [{"type": "leCircTrigger", "fields": fields}]})
     L.objects.append(beacon("LandingBeacon", (x + 7, ground, z + 7), GREEN, height=40, ring=False))
-    L.canvas_children.append(ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False))
+    L.hud_children.append(ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False))
 
 
 def plan_land(L, zone_xz, ground, wait_complete=True):
@@ -292,7 +299,7 @@ def build_fly_island(L):
         visual("Mark", (0, 0.2, 0), [10, 0.05, 10], "cylinder", [0.95, 0.8, 0.2, 1], 0.3)]))
     if route:
         L.hoops("Route", [(p[0], alt, p[1]) for p in route], start)
-    L.plan.append({"throttle": 1.0})
+    L.plan.append({"throttle": 1.0, "slider": THROTTLE})
     L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
     fly_leg(L, route, alt)
     landing_finish(L, goal, ground, finger=s.get("finger", False))
@@ -330,8 +337,8 @@ def rescue_transfer_bay(L, xz):
     L.objects.append(obj("TransferBay", (x, 0, z + 8), components=[comp("finalParkingCode", **{
         "iamheli": True, "parkingsign": "TransferBay/Sign", "arrowAnimWala": "TransferBay/Arrow",
         "currentDestination": "TransferBay/Marker", "nextDestination": "TransferBay/NextMarker",
-        "text": "Canvas/Objective", "camObj": "Camera", "canvas2": "Canvas/HeliControls",
-        "HeliSpeedslider": "Canvas/HeliControls", "canvas1": "Canvas/AmbulanceHUD", "ambualce": "ParkedAmbulance",
+        "text": "HUD/Objective", "camObj": "Camera", "canvas2": "HUD/HeliControls",
+        "HeliSpeedslider": "HUD/HeliControls", "canvas1": "HUD/AmbulanceHUD", "ambualce": "ParkedAmbulance",
         "nextpointer": "TransferBay/NextMarker", "heli": HELI, "currentHospitalSign": "TransferBay/Sign",
         "city": "HeliLeg", "checkPoints": "HeliLeg", "ArrowHeli": "HeliLeg", "HeliPointer": "HeliLeg",
         "HeliCam1": "TransferBay/Cam1", "HeliCam2": "TransferBay/Cam2", "heliDoorAnim": "TransferBay/HeliDoor",
@@ -348,8 +355,8 @@ def rescue_transfer_bay(L, xz):
         obj("Patient", active=False, children=[visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule",
                                                        [0.9, 0.8, 0.7, 1])])]))
     L.objects.append(obj("HeliLeg"))
-    if not any(c.get("name") == "AmbulanceHUD" for c in L.canvas_children):
-        L.canvas_children.append(obj("AmbulanceHUD", active=False))
+    if not any(c.get("name") == "AmbulanceHUD" for c in L.hud_children):
+        L.hud_children.append(obj("AmbulanceHUD", active=False))
     camera_button(L)
 
 
@@ -357,7 +364,7 @@ def camera_button(L):
     """The camera-change button the bays and the landing zone switch."""
     if any(c.get("name") == "Camera" for c in L.canvas_children):
         return
-    L.canvas_children.append(ui_button("Camera", "Camera", (-90, -200), (140, 56), [
+    L.canvas_children.append(ui_button("Camera", "Camera", (-230, -45), (140, 56), [
         {"target": "Camera", "component": "CameraManager", "method": "change_camera"}], anchor=(1, 1), color=BLUE))
 
 
@@ -365,9 +372,12 @@ def rescue_start(L, start, first):
     L.base()
     L.add_heli(start, yaw=yaw_towards((start[0], start[2]), first))
     L.camera(HELI, distance=18, height=7)
-    rescue_transfer_bay(L, L.spec.get("bay", (-64, -84)))
+    rescue_transfer_bay(L, L.spec.get("bay", (start[0] - 16, start[2] + 6)))
+    if not any(o.get("name") == "StartPad" for o in L.objects):
+        L.objects.append({"prefab": "helipad", "name": "StartPad", "position": [start[0], 0, start[2]],
+                          "components": [{"type": "heli_pad_anim", "fields": {"HeliPad": "StartPad"}}]})
     L.plan.append({"wait": 0.5})
-    L.plan.append({"throttle": 1.0})
+    L.plan.append({"throttle": 1.0, "slider": THROTTLE})
 
 
 def crash_volume(L, name, pos, size, marker=True):
@@ -383,14 +393,12 @@ def crash_volume(L, name, pos, size, marker=True):
 def build_rescue_fly(L):
     """Rescue flight: over the city through hoops, centred landing at the finish."""
     s = L.spec
-    start = s.get("start", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+    start = s.get("start", RESCUE_BASE)
     goal = s.get("goal", ISLAND)
     ground = s.get("ground", ISLAND_TOP)
     route = s.get("route", [])
     alt = s.get("alt", 55)
     rescue_start(L, start, route[0] if route else goal)
-    L.objects.append({"prefab": "helipad", "name": "StartPad", "position": [start[0], 0, start[2]],
-                      "components": [{"type": "heli_pad_anim", "fields": {"HeliPad": "StartPad"}}]})
     for k, h in enumerate(s.get("hazards", [])):
         crash_volume(L, "CrashVolume%d" % k, h[0], h[1])
     if route:
@@ -405,7 +413,7 @@ def build_rescue_fly(L):
 def build_airlift(L):
     """Rescue airlift: hook the crashed ambulance and carry it to the drop area."""
     s = L.spec
-    start = s.get("start", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+    start = s.get("start", RESCUE_BASE)
     site = s["site"]
     drop = s["drop"]
     finish = s.get("finish", (drop[0], drop[1] - 34))
@@ -418,9 +426,9 @@ def build_airlift(L):
         "DamageAmbulance": "AccidentSite/Wreck", "ambulancedropoint": "DropPoint", "finishpoint": "FinishPoint",
         "AnimationHeli": "FinishHeli", "RealHeli": HELI, "circle": "AccidentCircle",
         "childAmbulanc": HELI + "/HangingAmbulance", "Checkpoints": "CarryRoute",
-        "PickButton": "Canvas/PickButton", "DropButton": "Canvas/DropButton",
-        "controlbtn": "Canvas/HeliControls/Heli_speedThrotle/FlightButtons", "pickmsg": "Canvas/PickMsg",
-        "upfinger": "Canvas/UpFinger", "FinishlookHeliCam": "FinishCam", "ChaseCam": "Camera",
+        "PickButton": "HUD/PickButton", "DropButton": "HUD/DropButton",
+        "controlbtn": "HUD/HeliControls/Heli_speedThrotle/FlightButtons", "pickmsg": "HUD/PickMsg",
+        "upfinger": "HUD/UpFinger", "FinishlookHeliCam": "FinishCam", "ChaseCam": "Camera",
         "ambulance_PutArea": "DropArea", "AccidentCam": "AccidentCam", "offroadlevel": s.get("offroad", False)}))
     heli["children"].append({"prefab": "airlift_ambulance", "active": False})
     sx, sz = site
@@ -431,7 +439,7 @@ def build_airlift(L):
         beacon("Beacon", (6, 0, 6), RED, height=45, ring=False)]))
     L.objects.append({"prefab": "landing_circle", "name": "AccidentCircle", "position": [sx, 0, sz],
                       "components": [{"type": "leCircTrigger", "fields": {
-                          "Heli": HELI, "Helipos": "AccidentCircle/Centre", "downFinger": "Canvas/DownFinger"}}]})
+                          "Heli": HELI, "Helipos": "AccidentCircle/Centre", "downFinger": "HUD/DownFinger"}}]})
     L.objects.append(obj("AccidentCam", (sx + 25, 18, sz - 25), rotation=[25, -45, 0], active=False,
                          components=[comp("Camera", depth=2, far_clip=1200)]))
     dx, dz = drop
@@ -458,7 +466,7 @@ def build_airlift(L):
                           comp("BoxCollider", size=[2.4, 2.6, 6.2], center=[0, 1.3, 0.2])]}]})
     L.objects.append(obj("FinishCam", (fx - 30, 20, fz - 30), rotation=[20, 45, 0], active=False,
                          components=[comp("Camera", depth=2, far_clip=1200)]))
-    L.canvas_children += [
+    L.hud_children += [
         ui_button("PickButton", "Pick up", (0, -180), (260, 80),
                   [{"target": HELI, "component": "Carlift", "method": "PickAmbulance"}], active=False, color=GREEN),
         ui_button("DropButton", "Drop", (0, -180), (260, 80),
@@ -468,24 +476,24 @@ def build_airlift(L):
         ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]
     # Plan: wait out the accident view, fly to the site, hover down, hook,
     # carry, drop, watch the finish.
-    L.plan[-1:] = [{"wait": 5.5}, {"throttle": 1.0}]
+    L.plan[-1:] = [{"wait": 5.5}, {"throttle": 1.0, "slider": THROTTLE}]
     L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
     for p in s.get("route", []):
         L.plan.append({"fly": [p[0], alt, p[1]], "within": 8})
     L.plan.append({"fly": [sx, alt, sz], "within": 3})
     L.plan.append({"fly": [sx, 22, sz], "within": 4, "timeout": 40})
     L.plan.append({"fly": [sx, 13, sz], "within": 4, "timeout": 40})
-    L.plan.append({"wait_for": "active", "object": "Canvas/PickButton", "timeout": 20})
+    L.plan.append({"wait_for": "active", "object": "HUD/PickButton", "timeout": 20})
     L.plan.append({"wait": 0.8})
-    L.plan.append({"click": "Canvas/PickButton"})
+    L.plan.append({"click": "HUD/PickButton"})
     L.plan.append({"wait": 1.5})
     L.plan.append({"fly": [sx, alt, sz], "within": 30})
     for p in carry:
         L.plan.append({"fly": [p[0], alt, p[1]], "within": 8})
     L.plan.append({"fly": [dx, alt, dz], "within": 5})
     L.plan.append({"fly": [dx, 25, dz], "within": 5})
-    L.plan.append({"wait_for": "active", "object": "Canvas/DropButton", "timeout": 30})
-    L.plan.append({"click": "Canvas/DropButton"})
+    L.plan.append({"wait_for": "active", "object": "HUD/DropButton", "timeout": 30})
+    L.plan.append({"click": "HUD/DropButton"})
     L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 30})
 
 
@@ -564,7 +572,8 @@ def build_mission(L):
         L.has_amb = True
     if uses_heli:
         hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
-        L.add_heli(hp, yaw=s.get("heli_yaw", 0), enabled=heli_first, active=not cutscene)
+        fl = [g for g in legs if "fly" in g][0]["fly"][0]
+        L.add_heli(hp, yaw=s.get("heli_yaw", yaw_towards((hp[0], hp[2]), fl)), enabled=heli_first, active=not cutscene)
     if uses_amb2:
         g = [g for g in legs if g.get("handover")][0]
         ix, iz = g["island"]
@@ -615,12 +624,12 @@ def build_mission(L):
             x, z = g["bay"]
             mode = g.get("mode", "final")
             name = "Bay%d" % k
-            f = {"ambualce": vehicle, "text": "Canvas/Objective"}
+            f = {"ambualce": vehicle, "text": "HUD/Objective"}
             if mode == "next":
                 f.update({"isNextHospital": True, "nextDestination": nxt})
             elif mode == "transfer":
                 f.update({"iamheli": True, "nextDestination": nxt, "camObj": "Camera",
-                          "canvas2": "Canvas/HeliControls", "HeliSpeedslider": "Canvas/HeliControls/Heli_speedThrotle",
+                          "canvas2": "HUD/HeliControls", "HeliSpeedslider": "HUD/HeliControls/Heli_speedThrotle",
                           "canvas1": "Canvas/AmbulanceControls", "nextpointer": nxt, "heli": HELI,
                           "city": "HeliLeg", "checkPoints": "Route", "ArrowHeli": "HeliLeg/Arrow",
                           "HeliPointer": "HeliLeg/Pointer", "HeliCam1": name + "/Cam1", "HeliCam2": name + "/Cam2",
@@ -662,12 +671,12 @@ def build_mission(L):
                                "reverse": True})
             else:
                 L.plan.append({"wait": 9.5})
-                L.plan.append({"throttle": 1.0})
+                L.plan.append({"throttle": 1.0, "slider": THROTTLE})
         elif "fly" in g:
             alt = g.get("alt", 55)
             hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
             if heli_first:
-                L.plan.append({"throttle": 1.0})
+                L.plan.append({"throttle": 1.0, "slider": THROTTLE})
             L.plan.append({"fly": [hp[0], alt, hp[2]], "within": 30})
             L.hoops("Route", [(p[0], alt, p[1]) for p in g["fly"]], hp, last=nxt)
             L.objects.append(arrow_marker("Destination%d" % k, (hp[0], 0, hp[2]), active=False, color=BLUE))
@@ -679,9 +688,9 @@ def build_mission(L):
             if g.get("handover"):
                 hand = {"Ambulance": AMB2, "FakeAmbulance": "FakeAmbulance", "camObj": "Camera",
                         "checkPoints": "Route", "HeliArrow": "HeliLeg/Arrow", "currentPointer": "Destination%d" % k,
-                        "nexPointer": nxt, "DestinationNext": nxt + "/Ring", "Canvas1": "Canvas/HeliControls",
+                        "nexPointer": nxt, "DestinationNext": nxt + "/Ring", "Canvas1": "HUD/HeliControls",
                         "Canvas2": "Canvas/AmbulanceControls",
-                        "HeliSpeedslider": "Canvas/HeliControls/Heli_speedThrotle",
+                        "HeliSpeedslider": "HUD/HeliControls/Heli_speedThrotle",
                         "AmbulanceSideCam": "IslandCams/Side", "AmbulanceBackCam": "IslandCams/Back",
                         "Strecher": "IslandCams/Stretcher", "ALD": AMB2 + "/Chassis/LeftDoor",
                         "ARD": AMB2 + "/Chassis/RightDoor", "CameraButton": "Canvas/Camera"}
@@ -902,7 +911,7 @@ LEVELS = [
      "ground": 0.05, "hazards": [((-100, 55, 70), (20, 30, 4))]},
     {"scene": "Newlevel4", "kind": "airlift", "title": "Rescue 4: field crash", "timer": 180,
      "objective": "Hook the ambulance in the field and bring it to the hospital yard",
-     "site": (-220, -220), "drop": (230, -200), "carry": [(0, -230)]},
+     "site": (120, -232), "drop": (230, -100), "carry": [(200, -180)]},
     {"scene": "Newlevel5", "kind": "rescue_fly", "title": "Rescue 5: the long way", "timer": 165,
      "objective": "Follow the hoops around the city, then land on the island",
      "route": [(100, -100), (200, 0), (100, 140), (-60, 200)], "tight": True},
@@ -933,7 +942,7 @@ REWIND_PLANS = [
                 {"drive": [-124, -160], "speed": 4, "within": 1, "timeout": 20,
                  "until_active": "Canvas/RewindPlayBtn"}],
      [{"axis": "Vertical", "value": -1}, {"wait": 2.5, "keep_axes": True}, {"axis": "Vertical", "value": 0}]),
-    ("Newlevel7", [{"wait": 0.5}, {"throttle": 1.0}, {"fly": [-50, 55, -76], "within": 30},
+    ("Newlevel7", [{"wait": 0.5}, {"throttle": 1.0, "slider": THROTTLE}, {"fly": [RESCUE_BASE[0], 55, RESCUE_BASE[2]], "within": 30},
                    {"fly": [-150, 55, -45], "within": 6},
                    {"fly": [-150, 55, -15], "within": 2, "max_throttle": 0.3, "timeout": 30,
                     "until_active": "Canvas/RewindPlayBtn"}],
@@ -963,7 +972,7 @@ def main():
         (plans / (L.name + ".json")).write_text(json.dumps({"steps": L.plan}, indent=1) + "\n")
         for scene, crash, recover in REWIND_PLANS:
             if scene == L.name:
-                plan = rewind_plan(crash, recover, [st for st in L.plan if st not in ({"wait": 0.5}, {"throttle": 1.0})]
+                plan = rewind_plan(crash, recover, [st for st in L.plan if st not in ({"wait": 0.5}, {"throttle": 1.0, "slider": THROTTLE})]
                                    if L.index >= 20 else L.plan)
                 (plans / (L.name + ".rewind.json")).write_text(json.dumps(plan, indent=1) + "\n")
         print("wrote", L.name)
