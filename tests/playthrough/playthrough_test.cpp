@@ -56,6 +56,8 @@ int run(const std::vector<std::string>& args, const fs::path& log) {
             dup2(fd, 2);
             close(fd);
         }
+        // The test reads the game's log from its output, whatever the suite's quiet setting.
+        unsetenv("VELMORA_QUIET");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
