@@ -24,6 +24,21 @@ glm::vec3 velocity_at(const Entity& e, const btVector3& point) {
     return to_glm(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
 }
 
+// A pair keeps its normal and relative velocity as side a sees them; side b
+// gets both turned round.
+Collision seen_from(const Pair& p, Collider* own, Collider* other, bool side_a) {
+    Collision c;
+    c.other = &other->object();
+    c.other_collider = other;
+    c.other_body = other->attached_rigidbody();
+    c.other_body_object = c.other_body ? &c.other_body->object() : nullptr;
+    c.own_collider = own;
+    c.point = p.point;
+    c.normal = side_a ? p.normal : -p.normal;
+    c.relative_velocity = side_a ? p.relative_velocity : -p.relative_velocity;
+    return c;
+}
+
 }  // namespace
 
 PhysicsModule::PhysicsModule() : impl_(std::make_unique<Impl>()) {}
@@ -312,15 +327,7 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
     Rigidbody* own_body = own->attached_rigidbody();
     if (own_body && &own_body->object() != targets[0]) targets[1] = &own_body->object();
 
-    Collision c;
-    c.other = &other->object();
-    c.other_collider = other;
-    c.other_body = other->attached_rigidbody();
-    c.other_body_object = c.other_body ? &c.other_body->object() : nullptr;
-    c.own_collider = own;
-    c.point = p.point;
-    c.normal = side_a ? p.normal : -p.normal;
-    c.relative_velocity = side_a ? p.relative_velocity : -p.relative_velocity;
+    const Collision c = seen_from(p, own, other, side_a);
 
     static const char* names[2][3] = {{"on_collision_enter", "on_collision_stay", "on_collision_exit"},
                                       {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"}};
@@ -441,16 +448,7 @@ std::vector<Collision> PhysicsModule::contacts(const Rigidbody& body) const {
         if (on_a == on_b) continue;
         Collider* own = on_a ? a : b;
         Collider* other = on_a ? b : a;
-        Collision c;
-        c.other = &other->object();
-        c.other_collider = other;
-        c.other_body = other->attached_rigidbody();
-        c.other_body_object = c.other_body ? &c.other_body->object() : nullptr;
-        c.own_collider = own;
-        c.point = p.point;
-        c.normal = on_a ? p.normal : -p.normal;
-        c.relative_velocity = on_a ? p.relative_velocity : -p.relative_velocity;
-        out.push_back(c);
+        out.push_back(seen_from(p, own, other, on_a));
     }
     return out;
 }
