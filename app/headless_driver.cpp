@@ -8,6 +8,7 @@
 #include "app/engine_setup.h"
 #include "app/input_script.h"
 #include "app/bots.h"
+#include "app/replay.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -33,6 +34,17 @@ int run_headless(const AppOptions& o) {
         }
         script.emplace(std::move(*cmds));
     }
+    // A recorded desktop session plays back frame by frame with its own deltas.
+    std::optional<ReplayPlayer> replay;
+    if (!o.replay.empty()) {
+        std::string err;
+        auto r = load_replay(o.replay, err);
+        if (!r) {
+            std::cerr << "velmora: " << err << "\n";
+            return 2;
+        }
+        replay.emplace(std::move(*r));
+    }
     std::string error;
     auto engine = make_engine(o, true, error);
     if (!engine) {
@@ -40,7 +52,9 @@ int run_headless(const AppOptions& o) {
         return 2;
     }
     auto& scenes = engine->scenes();
-    const std::string scene = o.scene.empty() ? (scenes.build_list().empty() ? "" : scenes.build_list()[0]) : o.scene;
+    std::string scene = o.scene;
+    if (scene.empty() && replay) scene = replay->replay().scene;
+    if (scene.empty() && !scenes.build_list().empty()) scene = scenes.build_list()[0];
     if (scenes.build_index_of(scene) < 0) {
         std::cerr << "velmora: unknown scene \"" << scene << "\" (not in the build list)\n";
         return 2;
@@ -59,6 +73,12 @@ int run_headless(const AppOptions& o) {
             std::cerr << "velmora: unknown bot \"" << o.bot << "\"\n";
             return 2;
         }
+    }
+    if (replay) {
+        while (replay->run_frame(*engine) && !engine->quit_requested()) {
+        }
+        engine.reset();
+        return 0;
     }
     engine::ui::GuiRecorder gui;
     if (script) script->set_gui(&gui);
