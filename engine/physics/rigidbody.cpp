@@ -46,54 +46,51 @@ namespace {
 // Non-numbers from game code would spread through the whole world.
 bool finite(const glm::vec3& v) { return std::isfinite(v.x + v.y + v.z); }
 
-btRigidBody* body_of(const Rigidbody& rb, const void* p) {
-    (void)rb;
-    return static_cast<btRigidBody*>(const_cast<void*>(p));
-}
+btRigidBody* body_of(const void* p) { return static_cast<btRigidBody*>(const_cast<void*>(p)); }
 }  // namespace
 
 glm::vec3 Rigidbody::velocity() const {
-    if (auto* b = body_of(*this, bullet())) return to_glm(b->getLinearVelocity());
+    if (auto* b = body_of(bullet())) return to_glm(b->getLinearVelocity());
     return pending_velocity_;
 }
 
 void Rigidbody::set_velocity(const glm::vec3& v) {
     if (!finite(v)) return;
     pending_velocity_ = v;
-    if (auto* b = body_of(*this, bullet())) {
+    if (auto* b = body_of(bullet())) {
         b->setLinearVelocity(to_bt(v) * b->getLinearFactor());
         if (glm::dot(v, v) > 0) b->activate(true);
     }
 }
 
 glm::vec3 Rigidbody::angular_velocity() const {
-    if (auto* b = body_of(*this, bullet())) return to_glm(b->getAngularVelocity());
+    if (auto* b = body_of(bullet())) return to_glm(b->getAngularVelocity());
     return pending_angular_;
 }
 
 void Rigidbody::set_angular_velocity(const glm::vec3& w) {
     if (!finite(w)) return;
     pending_angular_ = w;
-    if (auto* b = body_of(*this, bullet())) {
+    if (auto* b = body_of(bullet())) {
         b->setAngularVelocity(to_bt(w) * b->getAngularFactor());
         if (glm::dot(w, w) > 0) b->activate(true);
     }
 }
 
 glm::vec3 Rigidbody::point_velocity(const glm::vec3& world_point) const {
-    if (auto* b = body_of(*this, bullet()))
+    if (auto* b = body_of(bullet()))
         return to_glm(b->getVelocityInLocalPoint(to_bt(world_point) - b->getCenterOfMassPosition()));
     return pending_velocity_;
 }
 
 glm::vec3 Rigidbody::world_center_of_mass() const {
-    if (auto* b = body_of(*this, bullet())) return to_glm(b->getCenterOfMassPosition());
+    if (auto* b = body_of(bullet())) return to_glm(b->getCenterOfMassPosition());
     return transform().transform_point(center_of_mass);
 }
 
 void Rigidbody::add_force(const glm::vec3& f, ForceMode mode) {
     if (!finite(f)) return;
-    auto* b = body_of(*this, bullet());
+    auto* b = body_of(bullet());
     if (!b || is_kinematic) return;
     const btVector3 v = to_bt(f);
     const float m = b->getInvMass() > 0 ? 1.0f / float(b->getInvMass()) : 0.0f;
@@ -118,7 +115,7 @@ void Rigidbody::add_relative_force(const glm::vec3& f, ForceMode mode) { add_for
 
 void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world_point, ForceMode mode) {
     if (!finite(f) || !finite(world_point)) return;
-    auto* b = body_of(*this, bullet());
+    auto* b = body_of(bullet());
     if (!b || is_kinematic) return;
     const btVector3 rel = to_bt(world_point) - b->getCenterOfMassPosition();
     const float m = b->getInvMass() > 0 ? 1.0f / float(b->getInvMass()) : 0.0f;
@@ -142,7 +139,7 @@ void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world
 
 void Rigidbody::add_torque(const glm::vec3& t, ForceMode mode) {
     if (!finite(t)) return;
-    auto* b = body_of(*this, bullet());
+    auto* b = body_of(bullet());
     if (!b || is_kinematic) return;
     const btVector3 v = to_bt(t);
     // Acceleration and velocity change ignore the inertia: scale by it first.
@@ -182,7 +179,7 @@ void Rigidbody::move_rotation(const glm::quat& q) {
 }
 
 void Rigidbody::sleep() {
-    if (auto* b = body_of(*this, bullet()); b && !is_kinematic) {
+    if (auto* b = body_of(bullet()); b && !is_kinematic) {
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
         b->forceActivationState(ISLAND_SLEEPING);
@@ -190,7 +187,7 @@ void Rigidbody::sleep() {
 }
 
 void Rigidbody::wake_up() {
-    if (auto* b = body_of(*this, bullet())) {
+    if (auto* b = body_of(bullet())) {
         if (b->getActivationState() == ISLAND_SLEEPING)
             b->forceActivationState(can_sleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         b->activate(true);
@@ -198,7 +195,7 @@ void Rigidbody::wake_up() {
 }
 
 bool Rigidbody::is_sleeping() const {
-    auto* b = body_of(*this, bullet());
+    auto* b = body_of(bullet());
     return b && !is_kinematic && b->getActivationState() == ISLAND_SLEEPING;
 }
 
