@@ -22,8 +22,6 @@ constexpr float kSliderStart = 298;
 constexpr float kSliderStepPerFrame = 5;
 constexpr float kSliderEnd = 20;
 constexpr double kRearmDelay = 1.0;
-// Every position and rotation axis frozen.
-constexpr int kFreezeAll = 2 | 4 | 8 | 16 | 32 | 64;
 
 void show(const engine::Ref<engine::SceneObject>& o, bool on) {
     if (auto* p = o.get()) p->set_active(on);
@@ -81,7 +79,7 @@ void GamePlayUI::crashDetectionStep() {
     engine().set_time_scale(0);
     // The second body is the one held in place while the player decides.
     if (RewindRigidBody.size() >= 2)
-        if (auto* b = RewindRigidBody[1].get()) b->constraints = kFreezeAll;
+        if (auto* b = RewindRigidBody[1].get()) b->constraints = engine::physics::FreezeAll;
     SaveLastPos = false;
 }
 
