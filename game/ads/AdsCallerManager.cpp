@@ -65,47 +65,45 @@ bool AdsCallerManager::IsInstance() const { return _instance.get() == this; }
 
 namespace {
 
-// Scene values win; the settings file fills what the scene left empty.
-void fill(std::string& field, const std::string& configured) {
-    if (field.empty()) field = configured;
+// The five ids one platform's ad networks need, as the manager's fields.
+struct IdFields {
+    std::string &app, &banner, &interstitial, &rewarded, &second_network;
+};
+
+void fill(IdFields ids, const ads_support::AdIds& configured) {
+    using ads_support::fill_unset;
+    fill_unset(ids.app, configured.app_id);
+    fill_unset(ids.banner, configured.banner);
+    fill_unset(ids.interstitial, configured.interstitial);
+    fill_unset(ids.rewarded, configured.rewarded);
+    fill_unset(ids.second_network, configured.second_network);
+}
+
+void assign(IdFields to, IdFields from) {
+    to.app = from.app;
+    to.banner = from.banner;
+    to.interstitial = from.interstitial;
+    to.rewarded = from.rewarded;
+    to.second_network = from.second_network;
 }
 
 }  // namespace
 
 void AdsCallerManager::awake() {
-    auto android = ads_support::configured_ids("android");
-    fill(Android_AdsAppId, android.app_id);
-    fill(Android_AdsBannerAdId, android.banner);
-    fill(Android_AdsIntestritialAdId, android.interstitial);
-    fill(Android_RewardedAdsAdID, android.rewarded);
-    fill(Android_SecondNetworkAdId, android.second_network);
-    auto ios = ads_support::configured_ids("ios");
-    fill(ios_AdsAppId, ios.app_id);
-    fill(ios_AdsBannerAdId, ios.banner);
-    fill(ios_AdsIntestritialAdId, ios.interstitial);
-    fill(ios_RewardedAdsAdID, ios.rewarded);
-    fill(ios_SecondNetworkAdId, ios.second_network);
-    auto desktop = ads_support::configured_ids("desktop");
-    fill(AdsAppId, desktop.app_id);
-    fill(AdsBannerAdId, desktop.banner);
-    fill(AdsIntestritialAdId, desktop.interstitial);
-    fill(RewardedAdsAdID, desktop.rewarded);
-    fill(SecondNetworkAdId, desktop.second_network);
+    IdFields android{Android_AdsAppId, Android_AdsBannerAdId, Android_AdsIntestritialAdId, Android_RewardedAdsAdID,
+                     Android_SecondNetworkAdId};
+    IdFields ios{ios_AdsAppId, ios_AdsBannerAdId, ios_AdsIntestritialAdId, ios_RewardedAdsAdID, ios_SecondNetworkAdId};
+    IdFields in_use{AdsAppId, AdsBannerAdId, AdsIntestritialAdId, RewardedAdsAdID, SecondNetworkAdId};
+    fill(android, ads_support::configured_ids("android"));
+    fill(ios, ads_support::configured_ids("ios"));
+    fill(in_use, ads_support::configured_ids("desktop"));
 
     switch (ads_support::running_platform()) {
         case ads_support::RunningPlatform::Android:
-            AdsAppId = Android_AdsAppId;
-            AdsBannerAdId = Android_AdsBannerAdId;
-            AdsIntestritialAdId = Android_AdsIntestritialAdId;
-            RewardedAdsAdID = Android_RewardedAdsAdID;
-            SecondNetworkAdId = Android_SecondNetworkAdId;
+            assign(in_use, android);
             break;
         case ads_support::RunningPlatform::IOS:
-            AdsAppId = ios_AdsAppId;
-            AdsBannerAdId = ios_AdsBannerAdId;
-            AdsIntestritialAdId = ios_AdsIntestritialAdId;
-            RewardedAdsAdID = ios_RewardedAdsAdID;
-            SecondNetworkAdId = ios_SecondNetworkAdId;
+            assign(in_use, ios);
             break;
         case ads_support::RunningPlatform::Other:
             break;

@@ -93,6 +93,10 @@ AdIds configured_ids(std::string_view platform_key) {
     return ids;
 }
 
+void fill_unset(std::string& field, const std::string& configured) {
+    if (field.empty()) field = configured;
+}
+
 platform::ads::AdRequest standard_request() {
     return platform::ads::AdRequest::Builder()
         .add_test_device("SIMULATOR")

@@ -30,6 +30,8 @@ struct AdIds {
     std::string app_id, banner, interstitial, rewarded, second_network, rectangle;
 };
 AdIds configured_ids(std::string_view platform_key);
+// Scene values win: a configured id fills only a field the scene left empty.
+void fill_unset(std::string& field, const std::string& configured);
 
 // Every ad of the game is requested with the same targeting.
 platform::ads::AdRequest standard_request();

@@ -31,19 +31,16 @@ void RectangleBannerAd_aa::describe(engine::Describer& d) {
 }
 
 void RectangleBannerAd_aa::awake() {
-    // Scene values win; the settings file fills what the scene left empty.
-    auto fill = [](std::string& field, const std::string& configured) {
-        if (field.empty()) field = configured;
-    };
+    using ads_support::fill_unset;
     auto android = ads_support::configured_ids("android");
-    fill(Android_AdsAppId, android.app_id);
-    fill(Android_AdsBannerAdId, android.rectangle);
+    fill_unset(Android_AdsAppId, android.app_id);
+    fill_unset(Android_AdsBannerAdId, android.rectangle);
     auto ios = ads_support::configured_ids("ios");
-    fill(ios_AdsAppId, ios.app_id);
-    fill(ios_AdsBannerAdId, ios.rectangle);
+    fill_unset(ios_AdsAppId, ios.app_id);
+    fill_unset(ios_AdsBannerAdId, ios.rectangle);
     auto desktop = ads_support::configured_ids("desktop");
-    fill(AdsAppId, desktop.app_id);
-    fill(AdsBannerAdId, desktop.rectangle);
+    fill_unset(AdsAppId, desktop.app_id);
+    fill_unset(AdsBannerAdId, desktop.rectangle);
 
     switch (ads_support::running_platform()) {
         case ads_support::RunningPlatform::Android:
