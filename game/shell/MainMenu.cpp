@@ -1,6 +1,5 @@
 #include "game/shell/MainMenu.h"
 
-#include "engine/audio/audio_module.h"
 #include "engine/core/scene_manager.h"
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
@@ -113,27 +112,23 @@ void MainMenu::describe(engine::Describer& d) {
 void MainMenu::start() {
     auto& prefs = engine::prefs();
     auto& dev = engine::device();
-    // 1-3: banners stay away from the menu.
+    // Banners stay away from the menu.
     AdsCallerManager_GM.reset(engine().first<AdsCallerManager>());
     Rectanglead_aa_GM.reset(engine().first<RectangleBannerAd_aa>());
     if (AdsCallerManager_GM) AdsCallerManager_GM->HideBanner();
     if (Rectanglead_aa_GM) Rectanglead_aa_GM->HideBanner();
     start_routine(HideBanner_Func());
-    // 4-6
     dev.stop_spinner();
     show(LoadingScrn, true);
     dev.set_quality_tier(dev.system_memory_mb() > 1024 ? 2 : 0);
-    // 7: first run until a level has been started.
+    // First run, until a level has been started.
     if (prefs.get_int("Hilighter") == 0) {
         show(playbtn_hilighter, true);
         show(modbtn_hilighter, true);
         show(lvl1btn_hilighter, true);
         invoke("Buttons", 7.0);
-        prefs.set_int("S", 0);
-        prefs.set_int("T", 0);
-        prefs.set_int("B", 1);
+        store_scheme(2);
     }
-    // 8
     if (prefs.get_int("allowgears") == 1) {
         show(auto_tick, false);
         show(manual_tick, true);
@@ -141,11 +136,9 @@ void MainMenu::start() {
         show(auto_tick, true);
         show(manual_tick, false);
     }
-    // 9
     if (music) music->play();
-    // 10
     apply_locks();
-    // 11
+    // Settings of a first launch.
     if (prefs.get_int("OT") == 0) {
         prefs.set_int("vib", 1);
         prefs.set_int("vol", 1);
@@ -153,33 +146,9 @@ void MainMenu::start() {
         prefs.set_int("OT", 1);
         prefs.set_int("B", 1);
     }
-    // 12-14
     SenitivityCounter = prefs.get_int("SC");
-    if (prefs.get_int("vib") == 1) {
-        isvib = true;
-        show(vibOn, true);
-        show(vibOff, false);
-        prefs.set_int("vib", 1);
-    } else {
-        isvib = false;
-        show(vibOn, false);
-        show(vibOff, true);
-        prefs.set_int("vib", 0);
-    }
-    auto* audio = engine::audio::audio();
-    if (prefs.get_int("vol") == 1) {
-        isVol = true;
-        show(volon, true);
-        show(voloff, false);
-        prefs.set_int("vol", 1);
-        if (audio) audio->set_paused(false);
-    } else {
-        isVol = false;
-        show(volon, false);
-        show(voloff, true);
-        prefs.set_int("vol", 0);
-        if (audio) audio->set_paused(true);
-    }
+    set_vibration(prefs.get_int("vib") == 1);
+    set_volume(prefs.get_int("vol") == 1);
 }
 
 void MainMenu::apply_locks() {

@@ -82,7 +82,12 @@ private:
     engine::Routine Load();
     engine::Routine HideBanner_Func();
     void show_sensitivity_step(int step);
-    void size_schemes(int scheme);  // 0 steering, 1 tilt, 2 buttons
+    void size_schemes(int scheme);         // 0 steering, 1 tilt, 2 buttons
+    static void store_scheme(int scheme);  // exactly one of the three keys set
+    // The switch's two images and the saved value follow `on`; volume also
+    // pauses or resumes all sound.
+    void set_vibration(bool on);
+    void set_volume(bool on);
 };
 
 }  // namespace game

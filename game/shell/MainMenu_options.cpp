@@ -17,7 +17,8 @@ std::string url_encode(std::string_view s) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += char(c);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+            out += char(c);
         else {
             out += '%';
             out += hex[c >> 4];
@@ -43,9 +44,12 @@ void MainMenu::options() {
     show(Mmenu, false);
     if (SenitivityCounter >= 1 && SenitivityCounter <= 5) show_sensitivity_step(SenitivityCounter);
     auto& prefs = engine::prefs();
-    if (prefs.get_int("S") == 1) size_schemes(0);
-    else if (prefs.get_int("T") == 1) size_schemes(1);
-    else if (prefs.get_int("B") == 1) size_schemes(2);
+    if (prefs.get_int("S") == 1)
+        size_schemes(0);
+    else if (prefs.get_int("T") == 1)
+        size_schemes(1);
+    else if (prefs.get_int("B") == 1)
+        size_schemes(2);
 }
 
 void MainMenu::OptionBack() {
@@ -62,28 +66,26 @@ void MainMenu::size_schemes(int scheme) {
         if (*rects[i]) (*rects[i])->size_delta = (i == scheme) ? big[i] : small;
 }
 
+void MainMenu::store_scheme(int scheme) {
+    auto& p = engine::prefs();
+    p.set_int("S", scheme == 0 ? 1 : 0);
+    p.set_int("T", scheme == 1 ? 1 : 0);
+    p.set_int("B", scheme == 2 ? 1 : 0);
+}
+
 void MainMenu::Steering() {
     size_schemes(0);
-    auto& p = engine::prefs();
-    p.set_int("S", 1);
-    p.set_int("T", 0);
-    p.set_int("B", 0);
+    store_scheme(0);
 }
 
 void MainMenu::Tilt() {
     size_schemes(1);
-    auto& p = engine::prefs();
-    p.set_int("S", 0);
-    p.set_int("T", 1);
-    p.set_int("B", 0);
+    store_scheme(1);
 }
 
 void MainMenu::Buttons() {
     size_schemes(2);
-    auto& p = engine::prefs();
-    p.set_int("S", 0);
-    p.set_int("T", 0);
-    p.set_int("B", 1);
+    store_scheme(2);
 }
 
 void MainMenu::show_sensitivity_step(int step) {
@@ -104,36 +106,23 @@ void MainMenu::Sensitivity() {
     }
 }
 
-void MainMenu::vibration() {
-    if (isvib) {
-        isvib = false;
-        show(vibOn, false);
-        show(vibOff, true);
-        engine::prefs().set_int("vib", 0);
-    } else {
-        isvib = true;
-        show(vibOn, true);
-        show(vibOff, false);
-        engine::prefs().set_int("vib", 1);
-    }
+void MainMenu::set_vibration(bool on) {
+    isvib = on;
+    show(vibOn, on);
+    show(vibOff, !on);
+    engine::prefs().set_int("vib", on ? 1 : 0);
 }
 
-void MainMenu::Volume() {
-    auto* audio = engine::audio::audio();
-    if (isVol) {
-        isVol = false;
-        show(volon, false);
-        show(voloff, true);
-        engine::prefs().set_int("vol", 0);
-        if (audio) audio->set_paused(true);
-    } else {
-        isVol = true;
-        show(volon, true);
-        show(voloff, false);
-        engine::prefs().set_int("vol", 1);
-        if (audio) audio->set_paused(false);
-    }
+void MainMenu::set_volume(bool on) {
+    isVol = on;
+    show(volon, on);
+    show(voloff, !on);
+    engine::prefs().set_int("vol", on ? 1 : 0);
+    if (auto* audio = engine::audio::audio()) audio->set_paused(!on);
 }
+
+void MainMenu::vibration() { set_vibration(!isvib); }
+void MainMenu::Volume() { set_volume(!isVol); }
 
 void MainMenu::Manual_Gears() { engine::prefs().set_int("allowgears", 1); }
 void MainMenu::Auto_Gears() { engine::prefs().set_int("allowgears", 0); }
