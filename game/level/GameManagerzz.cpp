@@ -4,16 +4,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/slider.h"
 #include "game/level/LevelServices.h"
+#include "game/shell/show.h"
 
 namespace game {
 
 namespace {
 constexpr float kSliderRange = 498;
 constexpr double kRearmDelay = 1.5;
-
-void show(const engine::Ref<engine::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->set_active(on);
-}
 }  // namespace
 
 void GameManagerzz::describe(engine::Describer& d) {

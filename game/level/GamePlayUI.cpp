@@ -15,6 +15,7 @@
 #include "game/level/LevelServices.h"
 #include "game/rewind/RewindObjectsTimeKeeper.h"
 #include "game/shell/Catalogue.h"
+#include "game/shell/show.h"
 
 namespace game {
 
@@ -26,12 +27,6 @@ namespace {
 constexpr const char* kAmbulance = "AMBULANCE 06";
 constexpr const char* kSecondAmbulance = "AMBULANCE 06 (1)";
 constexpr float kTimeBonusSeconds = 30;
-
-// A screen that a level forgot is skipped, so the run still reaches its
-// saved progress and its analytics; the content checker reports the gap.
-void show(const engine::Ref<engine::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->set_active(on);
-}
 
 int pref(const char* key) { return engine::prefs().get_int(key); }
 void set_pref(std::string_view key, int v) { engine::prefs().set_int(key, v); }

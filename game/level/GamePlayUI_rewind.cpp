@@ -12,6 +12,7 @@
 #include "game/rewind/RewindObjectsTimeKeeper.h"
 #include "game/rewind/SliderIndex.h"
 #include "game/rewind/TimeBody.h"
+#include "game/shell/show.h"
 
 namespace game {
 
@@ -22,10 +23,6 @@ constexpr float kSliderStart = 298;
 constexpr float kSliderStepPerFrame = 5;
 constexpr float kSliderEnd = 20;
 constexpr double kRearmDelay = 1.0;
-
-void show(const engine::Ref<engine::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->set_active(on);
-}
 
 }  // namespace
 

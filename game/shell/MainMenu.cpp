@@ -5,15 +5,9 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
+#include "game/shell/show.h"
 
 namespace game {
-namespace {
-
-void show(const MainMenu::ObjectRef& o, bool on) {
-    if (o) o->set_active(on);
-}
-
-}  // namespace
 
 void MainMenu::describe(engine::Describer& d) {
     d.field("Mmenu", &MainMenu::Mmenu);

@@ -5,13 +5,10 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/show.h"
 
 namespace game {
 namespace {
-
-void show(const MainMenu::ObjectRef& o, bool on) {
-    if (o) o->set_active(on);
-}
 
 std::string url_encode(std::string_view s) {
     static const char* hex = "0123456789ABCDEF";
