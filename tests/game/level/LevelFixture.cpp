@@ -1,34 +1,20 @@
 #include "tests/game/level/LevelFixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/device/device_services.h"
-#include "engine/input/input_module.h"
-#include "engine/physics/physics_module.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/ui/ui_module.h"
-#include "platform/analytics_sdk/analytics_module.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tests/game/game_test_world.h"
 
 namespace level_test {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string>& build_names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"Splash",  "Menu",    "Level1", "Level9",  "Level9B", "Level9C", "Level2",
-                                      "Level2B", "Level3",  "Level4", "Level14", "Level15", "Level5",  "Level10",
-                                      "Level6",  "Level11", "Level7", "Level12", "Level8",  "Level13"};
-        for (int i = 1; i <= 10; ++i) n.push_back("Newlevel" + std::to_string(i));
-        return n;
-    }();
-    return names;
-}
+const std::vector<std::string>& build_names() { return game_test::build_names(); }
 
 namespace {
 const fs::path kSource = VELMORA_SOURCE_DIR;
@@ -37,15 +23,8 @@ constexpr const char* kEventPrefix = "Analytics: ";
 }  // namespace
 
 void LevelFixture::SetUp() {
-    static int serial = 0;
-    content_ =
-        fs::temp_directory_path() / ("velmora-level-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(content_);
-    fs::create_directories(content_ / "scenes");
-    fs::copy(kSource / "content/prefabs", content_ / "prefabs", fs::copy_options::recursive);
-    fs::copy_file(kSource / "content/config.json", content_ / "config.json");
     // Stand-ins for the scenes the level's buttons lead to.
-    for (auto& name : build_names()) std::ofstream(content_ / "scenes" / (name + ".json")) << R"({"objects": []})";
+    content_ = game_test::make_scratch_content("level", {"prefabs"});
     make_engine();
 }
 
@@ -57,18 +36,7 @@ void LevelFixture::TearDown() {
 
 void LevelFixture::make_engine() {
     engine_.reset();
-    engine::EngineConfig cfg;
-    cfg.content_dir = content_;
-    cfg.headless = true;
-    engine_ = std::make_unique<engine::Engine>(cfg);
-    engine_->add_module<engine::PrefsStore>();
-    engine_->add_module<engine::input::InputModule>();
-    engine_->add_module<engine::ui::UiModule>();
-    engine_->add_module<engine::physics::PhysicsModule>();
-    engine_->add_module<platform::analytics::AnalyticsModule>();  // events kept in memory
-    add_service_modules();
-    engine_->scenes().set_build_list(build_names());
-    engine::clear_log();
+    engine_ = game_test::make_game_engine(content_);
 }
 
 fs::path LevelFixture::write_scene(const std::function<void(nlohmann::json&)>& edit) {
@@ -129,11 +97,6 @@ std::vector<std::string> LevelFixture::take_events() {
 }  // namespace level_test
 
 namespace level_test {
-
-void LevelFixture::add_service_modules() {
-    engine_->add_module<engine::DeviceServices>();
-    engine_->add_module<engine::audio::AudioModule>(true);  // silent, same state
-}
 
 float LevelFixture::listener_volume() { return eng().module<engine::audio::AudioModule>()->listener_volume(); }
 

@@ -55,7 +55,6 @@ protected:
 
 private:
     void make_engine();
-    void add_service_modules();
     std::filesystem::path write_scene(const std::function<void(nlohmann::json&)>& edit);
 
     std::filesystem::path content_;
