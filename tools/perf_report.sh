@@ -9,6 +9,7 @@
 #   PERF_RENDER_SECONDS=8                how long each level is rendered
 #   PERF_SKIP_RENDER=1                   headless figures only
 #   PERF_BUILD=DIR                       Release build directory (default build-perf)
+#   PERF_JOBS=N                          parallel compile jobs (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PERF_BUILD:-build-perf}
@@ -16,7 +17,7 @@ out=docs/perf
 render_seconds=${PERF_RENDER_SECONDS:-8}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target velmora report >/dev/null
+cmake --build "$build" -j"${PERF_JOBS:-$(nproc)}" --target velmora report >/dev/null
 
 if [ $# -gt 0 ]; then
   levels=("$@")
@@ -73,7 +74,8 @@ fi
 
 {
   echo "Velmora performance report, $(date -u '+%Y-%m-%d %H:%M UTC')"
-  echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) threads"
+  echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) threads," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg) (frame rates share the machine with whatever else runs)"
   echo
   "$build/bench/report" --summary "$runs" --fps "$fps" --png "$out/report.png"
 } | tee "$out/report.txt"
