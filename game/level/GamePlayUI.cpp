@@ -251,26 +251,27 @@ void GamePlayUI::ambulanceToggle() {
         if (auto* amb = engine().find(kSecondAmbulance)) level_services::toggle_vehicle_controls(*amb);
 }
 
+namespace {
+
+// A banner owner that is gone is looked up again instead, for the next call.
+template <class Owner>
+void call_or_find(engine::Engine& eng, engine::Ref<Owner>& owner, void (Owner::*call)()) {
+    if (auto* o = owner.get())
+        (o->*call)();
+    else
+        owner.reset(eng.first<Owner>());
+}
+
+}  // namespace
+
 void GamePlayUI::ShowBanner_Func() {
-    if (auto* rect = Rectanglead_aa_GMScript.get())
-        rect->ShowBanner();
-    else
-        Rectanglead_aa_GMScript.reset(engine().first<RectangleBannerAd_aa>());
-    if (auto* ads = AdsCallerManager_GM.get())
-        ads->ShowBanner();
-    else
-        AdsCallerManager_GM.reset(engine().first<AdsCallerManager>());
+    call_or_find(engine(), Rectanglead_aa_GMScript, &RectangleBannerAd_aa::ShowBanner);
+    call_or_find(engine(), AdsCallerManager_GM, &AdsCallerManager::ShowBanner);
 }
 
 void GamePlayUI::HideBanner_Func() {
-    if (auto* rect = Rectanglead_aa_GMScript.get())
-        rect->HideBanner();
-    else
-        Rectanglead_aa_GMScript.reset(engine().first<RectangleBannerAd_aa>());
-    if (auto* ads = AdsCallerManager_GM.get())
-        ads->HideBanner();
-    else
-        AdsCallerManager_GM.reset(engine().first<AdsCallerManager>());
+    call_or_find(engine(), Rectanglead_aa_GMScript, &RectangleBannerAd_aa::HideBanner);
+    call_or_find(engine(), AdsCallerManager_GM, &AdsCallerManager::HideBanner);
 }
 
 void GamePlayUI::bannerRelease() {
