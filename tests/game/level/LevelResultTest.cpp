@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "game/ads/CustomAnalytics.h"
 #include "tests/game/level/LevelFixture.h"
+#include "tests/game/level/event_numbering.h"
 
 namespace level_test {
 namespace {
@@ -13,23 +14,7 @@ using Events = std::vector<std::string>;
 class LevelResult : public LevelFixture {};
 
 TEST_F(LevelResult, RunsReportUnderTheNumberOfTheirBuildIndex) {
-    struct Case {
-        int index;
-        const char* start;
-        const char* fail;
-        const char* clear;
-        const char* restart;
-        const char* next;
-    } cases[] = {
-        {2, "start_career1", "fail_career1", "clear_career1", "restart_career1", "next_career1"},
-        {5, "start_career4", "fail_career4", "clear_career4", "restart_career4", "next_career4"},
-        {11, "start_career10", "fail_career10", "clear_career10", "restart_career10", "next_career10"},
-        {12, "start_Challenge0", "fail_Challenge0", "clear_Challenge1", "restart_Challenge0", "next_Challenge0"},
-        {19, "start_Challenge7", "fail_Challenge7", "clear_Challenge8", "restart_Challenge7", "next_Challenge7"},
-        {20, "start_Challenge8", "fail_Challenge8", "clear_Challenge9", "restart_Challenge8", "next_Challenge8"},
-        {29, "start_Challenge17", "fail_Challenge17", "clear_Challenge18", "restart_Challenge17", "next_Challenge17"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kNumbering) {
         SCOPED_TRACE(c.index);
         TearDown();
         SetUp();
