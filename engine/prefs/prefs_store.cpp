@@ -190,27 +190,30 @@ void PrefsStore::mark_dirty(std::string_view key) {
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
-void PrefsStore::set_int(std::string_view key, int value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), std::int32_t(value));
-    } else {
-        // Flags are rewritten with the same value every frame; that must not cost a commit.
-        if (const auto* p = std::get_if<std::int32_t>(&it->second); p && *p == value) return;
-        it->second = std::int32_t(value);
+namespace {
+
+// False when the key already held exactly this value: flags are rewritten
+// with the same value every frame, and that must not cost a commit.
+template <class Values, class T>
+bool store(Values& values, std::string_view key, T value) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), std::move(value));
+        return true;
     }
-    mark_dirty(key);
+    if (const auto* p = std::get_if<T>(&it->second); p && *p == value) return false;
+    it->second = std::move(value);
+    return true;
+}
+
+}  // namespace
+
+void PrefsStore::set_int(std::string_view key, int value) {
+    if (store(values_, key, std::int32_t(value))) mark_dirty(key);
 }
 
 void PrefsStore::set_string(std::string_view key, std::string value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
-    } else {
-        if (const auto* p = std::get_if<std::string>(&it->second); p && *p == value) return;
-        it->second = std::move(value);
-    }
-    mark_dirty(key);
+    if (store(values_, key, std::move(value))) mark_dirty(key);
 }
 
 void PrefsStore::delete_key(std::string_view key) {
