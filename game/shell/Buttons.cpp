@@ -27,26 +27,23 @@ void Buttons::on_gui(engine::Gui& gui) {
 }
 
 void Buttons::update() {
+    struct OneShot {
+        bool Buttons::*pressed;
+        bool Buttons::*armed;
+        const char* key;
+    };
+    static constexpr OneShot kShots[] = {
+        {&Buttons::onPause, &Buttons::PauseAd, "Pause"},
+        {&Buttons::onGameOver, &Buttons::GameOverAd, "GameOver"},
+        {&Buttons::onLevelClear, &Buttons::LevelClearAd, "LevelClear"},
+        {&Buttons::rewardVideo, &Buttons::RewardVideoAd, "Reward Video"},
+        {&Buttons::DestroyBanner, &Buttons::DestroyBannerAd, "Hide"},
+    };
     auto& p = engine::prefs();
-    if (onPause && PauseAd) {
-        p.set_int("Pause", 1);
-        PauseAd = false;
-    }
-    if (onGameOver && GameOverAd) {
-        p.set_int("GameOver", 1);
-        GameOverAd = false;
-    }
-    if (onLevelClear && LevelClearAd) {
-        p.set_int("LevelClear", 1);
-        LevelClearAd = false;
-    }
-    if (rewardVideo && RewardVideoAd) {
-        p.set_int("Reward Video", 1);
-        RewardVideoAd = false;
-    }
-    if (DestroyBanner && DestroyBannerAd) {
-        p.set_int("Hide", 1);
-        DestroyBannerAd = false;
+    for (const auto& shot : kShots) {
+        if (!(this->*shot.pressed) || !(this->*shot.armed)) continue;
+        p.set_int(shot.key, 1);
+        this->*shot.armed = false;
     }
 }
 
