@@ -74,22 +74,27 @@ private:
     engine::Engine* engine_ = nullptr;
 };
 
-constexpr double kSeconds = 20.0;
+// Long enough for the shipped rewind playthroughs to crash and rewind; the
+// monkey's scenes get a third of it.
+constexpr double kPlanSeconds = 60.0;
+constexpr double kMonkeySeconds = 20.0;
 constexpr double kDt = 1.0 / 60;
 
-std::vector<Tick> play(const std::string& scene, std::string& error) {
+std::vector<Tick> play(const std::string& playthrough, std::string& error) {
+    const std::string scene = reliability::scene_of(playthrough);
+    const double seconds = reliability::plan_file(playthrough).empty() ? kMonkeySeconds : kPlanSeconds;
     reliability::TempDataDir data;
     auto e = reliability::make_game(data.path(), error);
     if (!e) return {};
     auto& hasher = e->add_module<StateHasher>();
     if (!reliability::enter_scene(*e, scene, error)) return {};
-    auto bot = reliability::playthrough_bot(scene);
+    auto bot = reliability::playthrough_bot(playthrough);
     if (!bot) {
-        error = "no bot for " + scene;
+        error = "no bot for " + playthrough;
         return {};
     }
     double now = 0;
-    for (int f = 0; now < kSeconds - 1e-9; ++f, now += kDt) {
+    for (; now < seconds - 1e-9; now += kDt) {
         if (!bot->step(*e, now)) break;
         e->frame(kDt);
     }
@@ -139,7 +144,7 @@ TEST_P(Determinism, SameInputTwiceGivesTheSameStateEveryTick) {
     const auto second = play(GetParam(), error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_GT(first.size(), 100u) << "the run was too short to say anything";
-    if (reliability::build_index(GetParam()) >= 2) {
+    if (reliability::build_index(reliability::scene_of(GetParam())) >= 2) {
         bool any_body = false;
         for (auto& t : first) any_body = any_body || !t.bodies.empty();
         EXPECT_TRUE(any_body) << GetParam() << " has no rigid body to compare";
@@ -170,7 +175,7 @@ TEST_F(SplashHandover, TheMenuArrivesAtTheSameTickEveryRun) {
     EXPECT_EQ(switch_ticks[2], switch_ticks[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, Determinism, ::testing::ValuesIn(reliability::build_list()),
+INSTANTIATE_TEST_SUITE_P(EveryScene, Determinism, ::testing::ValuesIn(reliability::scenes_and_playthroughs()),
                          reliability::param_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Determinism);
 

@@ -84,10 +84,33 @@ bool enter_scene(engine::Engine& e, const std::string& scene, std::string& error
     return true;
 }
 
-std::unique_ptr<app::Bot> playthrough_bot(const std::string& scene) {
-    const auto plan = std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "playthrough" / (scene + ".json");
-    if (std::filesystem::exists(plan)) return app::make_bot("plan:" + plan.string());
-    return app::make_bot("monkey-seeded");
+std::vector<std::string> scenes_and_playthroughs() {
+    auto out = build_list();
+    const auto scenes = out;
+    const auto dir = std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "playthrough";
+    std::vector<std::string> extra;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+        if (f.path().extension() != ".json") continue;
+        const std::string stem = f.path().stem().string();
+        if (stem.find('.') == std::string::npos) continue;
+        if (std::find(scenes.begin(), scenes.end(), scene_of(stem)) != scenes.end()) extra.push_back(stem);
+    }
+    std::sort(extra.begin(), extra.end());
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
+}
+
+std::string scene_of(const std::string& playthrough) { return playthrough.substr(0, playthrough.find('.')); }
+
+std::filesystem::path plan_file(const std::string& playthrough) {
+    const auto plan = std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "playthrough" / (playthrough + ".json");
+    return std::filesystem::exists(plan) ? plan : std::filesystem::path();
+}
+
+std::unique_ptr<app::Bot> playthrough_bot(const std::string& playthrough) {
+    const auto plan = plan_file(playthrough);
+    return app::make_bot(plan.empty() ? "monkey-seeded" : "plan:" + plan.string());
 }
 
 std::string param_name(const ::testing::TestParamInfo<std::string>& info) {

@@ -46,8 +46,15 @@ std::unique_ptr<engine::Engine> make_game(const std::filesystem::path& data_dir,
 // Requests the scene and performs the switch; false when it did not become active.
 bool enter_scene(engine::Engine& e, const std::string& scene, std::string& error);
 
-// The level's playthrough plan when it ships one, else the seeded monkey.
-std::unique_ptr<app::Bot> playthrough_bot(const std::string& scene);
+// Every scene of the build list, then the extra playthroughs some levels ship
+// ("Level1.rewind" for tests/playthrough/Level1.rewind.json).
+std::vector<std::string> scenes_and_playthroughs();
+// "Level1.rewind" -> "Level1".
+std::string scene_of(const std::string& playthrough);
+// tests/playthrough/<name>.json when it exists, else "".
+std::filesystem::path plan_file(const std::string& playthrough);
+// The playthrough's plan when the level ships one, else the seeded monkey.
+std::unique_ptr<app::Bot> playthrough_bot(const std::string& playthrough);
 
 // A gtest parameter name for a scene name (letters, digits and '_' only).
 std::string param_name(const ::testing::TestParamInfo<std::string>& info);
