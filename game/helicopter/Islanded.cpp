@@ -10,6 +10,7 @@
 #include "game/helicopter/HelicopterController.h"
 #include "game/helicopter/require_component.h"
 #include "game/level/GamePlayUI.h"
+#include "game/level/LevelServices.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -26,12 +27,6 @@ constexpr int kFirstRescueLevel = 20;
 constexpr float kAmbulanceCamDistance = 16;
 constexpr float kAmbulanceCamHeight = 8;
 constexpr float kMainCameraFarClip = 200;
-
-GamePlayUI& level_controller(engine::Engine& e) {
-    auto* canvas = e.find("Canvas");
-    if (!canvas) throw engine::MissingReference("no \"Canvas\" with the level controller");
-    return heli::require_component<GamePlayUI>(*canvas);
-}
 }  // namespace
 
 void Islanded::describe(engine::Describer& d) {
@@ -85,7 +80,7 @@ void Islanded::on_trigger_exit(const engine::Collision& c) {
 
 void Islanded::level4comp() {
     const int index = engine().scenes().active_index();
-    if (index == 7 || index == 4) level_controller(engine()).levComp();
+    if (index == 7 || index == 4) level_services::level_controller(engine()).levComp();
 }
 
 void Islanded::update() {
@@ -94,7 +89,7 @@ void Islanded::update() {
     if (timer > kLanded) {
         engine::log_info("Complete Here");
         if (engine().scenes().active_name() == "Level9B" || engine().scenes().active_index() >= kFirstRescueLevel) {
-            level_controller(engine()).levComp();
+            level_services::level_controller(engine()).levComp();
             return;
         }
         handOver();
@@ -108,7 +103,7 @@ void Islanded::update() {
         setDoors(false);
         MainCamera->set_active(true);
         AmbulanceBackCam->set_active(false);
-        level_controller(engine()).timerBool = true;
+        level_services::level_controller(engine()).timerBool = true;
         CameraButton->set_active(true);
         engine::prefs().set_int("AMB2", 1);
     }
@@ -120,7 +115,7 @@ void Islanded::update() {
 
 void Islanded::handOver() {
     engine::log_info("timer is land ed is > 4.5");
-    level_controller(engine()).timerBool = false;
+    level_services::level_controller(engine()).timerBool = false;
     MainCamera->set_active(false);
     AmbulanceSideCam->set_active(true);
     setDoors(true);

@@ -10,6 +10,7 @@
 #include "game/helicopter/CrashFailTimer.h"
 #include "game/helicopter/require_component.h"
 #include "game/level/GamePlayUI.h"
+#include "game/level/LevelServices.h"
 #include "platform/vehicle/chase_camera.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void heliwingsCollider::describe(engine::Describer& d) {
 
 void heliwingsCollider::start() {
     engine::prefs().set_int("DHO", 0);
-    if (auto* canvas = engine().find("Canvas")) obj.reset(canvas->get_component<GamePlayUI>());
+    obj.reset(level_services::find_level_controller(engine()));
     // Without the clip the explosion is silent.
     if (auto* audio = engine::audio::audio()) Blast = audio->clip("Blast");
 }

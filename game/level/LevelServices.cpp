@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/device/device_services.h"
 #include "engine/ui/text.h"
+#include "game/level/GamePlayUI.h"
 #include "game/shell/GameConfig.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -80,6 +81,16 @@ void refresh_vehicle_scheme(engine::SceneObject& vehicle) {
 
 void set_text(engine::SceneObject& o, const std::string& text) {
     if (auto* t = o.get_component<engine::ui::Text>()) t->set_text(text);
+}
+
+GamePlayUI* find_level_controller(engine::Engine& e) {
+    engine::SceneObject* canvas = e.find("Canvas");
+    return canvas ? canvas->get_component<GamePlayUI>() : nullptr;
+}
+
+GamePlayUI& level_controller(engine::Engine& e) {
+    if (auto* ui = find_level_controller(e)) return *ui;
+    throw engine::MissingReference("no GamePlayUI on \"Canvas\"");
 }
 
 }  // namespace game::level_services

@@ -4,7 +4,12 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Engine;
 class SceneObject;
+}  // namespace engine
+
+namespace game {
+class GamePlayUI;
 }
 
 // The device, audio, UI and vehicle calls that the level flow makes, kept in
@@ -25,5 +30,12 @@ void set_text(engine::SceneObject& o, const std::string& text);
 // object without a vehicle controller is left alone.
 void toggle_vehicle_controls(engine::SceneObject& vehicle);
 void refresh_vehicle_scheme(engine::SceneObject& vehicle);
+
+// The level controller on the scene's active "Canvas", or null when the level
+// has none. A lookup by name: for start-up and for the moments a level ends.
+GamePlayUI* find_level_controller(engine::Engine& e);
+// The same for callers that cannot go on without it: its absence stops the
+// running callback like a missing reference does.
+GamePlayUI& level_controller(engine::Engine& e);
 
 }  // namespace game::level_services

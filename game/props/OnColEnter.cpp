@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "game/level/GamePlayUI.h"
+#include "game/level/LevelServices.h"
 
 namespace game {
 
@@ -11,10 +12,7 @@ void OnColEnter::start() { ouch = "Ouch"; }
 
 void OnColEnter::on_collision_enter(const engine::Collision& other) {
     if (!other.compare_tag("Player")) return;
-    engine::SceneObject* canvas = engine().find("Canvas");
-    GamePlayUI* ui = canvas ? canvas->get_component<GamePlayUI>() : nullptr;
-    if (!ui) throw engine::MissingReference("no GamePlayUI on \"Canvas\"");
-    ui->GameOver();
+    level_services::level_controller(engine()).GameOver();
     auto& src = object().add_component<engine::audio::AudioSource>();
     src.play_on_awake = false;
     src.play_one_shot(ouch);
