@@ -11,6 +11,7 @@
 #include "game/helicopter/require_component.h"
 #include "game/level/GamePlayUI.h"
 #include "game/level/LevelServices.h"
+#include "game/shell/Catalogue.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -22,8 +23,8 @@ constexpr float kLanded = 3.5f;
 constexpr float kStretcherOut = 6.5f;
 constexpr float kDoorsClosing = 9.5f;
 constexpr float kDone = 10.5f;
-constexpr int kLastSteeredLevel = 19;  // up to here the controller stops while landed
-constexpr int kFirstRescueLevel = 20;
+// Before the rescue flights the controller stops while landed.
+constexpr int kLastSteeredLevel = catalogue::kLastChallengeIndex;
 constexpr float kAmbulanceCamDistance = 16;
 constexpr float kAmbulanceCamHeight = 8;
 constexpr float kMainCameraFarClip = 200;
@@ -88,7 +89,8 @@ void Islanded::update() {
     timer += kTimerRate * engine().time().delta;
     if (timer > kLanded) {
         engine::log_info("Complete Here");
-        if (engine().scenes().active_name() == "Level9B" || engine().scenes().active_index() >= kFirstRescueLevel) {
+        if (engine().scenes().active_name() == "Level9B" ||
+            engine().scenes().active_index() >= catalogue::kFirstRescueIndex) {
             level_services::level_controller(engine()).levComp();
             return;
         }

@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/helicopter/HelicopterController.h"
 #include "game/helicopter/require_component.h"
+#include "game/shell/Catalogue.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr int kHoldOverCircle = engine::physics::FreezePositionX | engine::physics::FreezePositionZ;
 constexpr int kFingerLevelA = 4;
 constexpr int kFingerLevelB = 5;
-constexpr int kFirstCentringLevel = 20;
+constexpr int kFirstCentringLevel = catalogue::kFirstRescueIndex;  // rescue flights
 constexpr double kHintOn = 1;
 constexpr double kHintOff = 3;
 constexpr float kAnimatFall = 2;
