@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <map>
@@ -207,7 +208,11 @@ TEST_F(MixerTest, ReplacingAClipStopsWhatPlayedTheOldOne) {
 // ---- loading from the sounds folder -------------------------------------------------
 
 struct MixerFiles : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velmora_mixer_sounds";
+    // Per process and test: ctest runs the cases of this fixture side by side.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("velmora_mixer_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+                                "sounds";
     Mixer mixer{make_silent_backend(), dir};
 
     MixerFiles() {
@@ -219,7 +224,7 @@ struct MixerFiles : ::testing::Test {
         audio_test::write_file(dir.parent_path() / "outside.wav", audio_test::mono16(80));
         engine::clear_log();
     }
-    ~MixerFiles() override { std::filesystem::remove_all(dir); }
+    ~MixerFiles() override { std::filesystem::remove_all(dir.parent_path()); }
 };
 
 TEST_F(MixerFiles, LoadsByNameOnceAndFindsAnySpelling) {
