@@ -18,10 +18,12 @@
 #include "app/engine_setup.h"
 #include "app/input_script.h"
 #include "app/replay.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_module.h"
+#include "engine/render/components.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
 
@@ -97,6 +99,22 @@ std::unique_ptr<DesktopServices> add_desktop_modules(engine::Engine& engine, Des
     if (auto* in = engine.module<engine::input::InputModule>()) in->set_screen_size({float(d.x), float(d.y)});
     return std::make_unique<DesktopServices>(engine, window, data_dir_for(options), device_overrides(options));
 }
+
+namespace {
+
+// Spatial sounds are heard from where the player looks: the main view's camera.
+void hear_from_main_camera(engine::Engine& engine) {
+    auto* audio = engine::audio::audio();
+    if (!audio) return;
+    const engine::render::Camera* main = nullptr;
+    for (auto* c : engine.all<engine::render::Camera>())
+        if (c->viewport.z * c->viewport.w >= 0.5f && (!main || c->depth >= main->depth)) main = c;
+    if (!main) return;
+    const auto& t = main->transform();
+    audio->set_listener_pose(t.position(), t.forward(), t.up());
+}
+
+}  // namespace
 
 int run_desktop(const AppOptions& o) {
     std::optional<ReplayPlayer> replay;
@@ -213,6 +231,7 @@ int run_desktop(const AppOptions& o) {
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
         render.finish_frame();
         services->after_frame();
+        hear_from_main_camera(*engine);
         elapsed += dt;
 
         while (next_shot < shots.size() && elapsed + 1e-9 >= shots[next_shot].first) {
