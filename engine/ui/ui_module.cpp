@@ -187,8 +187,10 @@ bool UiModule::pointer_over_ui(int pointer_id) const {
 void UiModule::cancel_all_presses() {
     auto owners = std::move(owners_);
     owners_.clear();
-    for (auto& [id, o] : owners)
+    for (auto& entry : owners) {
+        Owner& o = entry.second;  // clang 14 cannot capture a structured binding in a lambda
         if (!o.token.expired()) engine_->call(*o.component, "pointer cancel", [&] { o.handler->pointer_cancel(); });
+    }
 }
 
 bool UiModule::route_pointers() {
