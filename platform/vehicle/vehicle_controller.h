@@ -42,11 +42,12 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> wheels;  // visuals FL, FR, RL, RR; also give the positions
     std::vector<glm::vec3> wheel_positions = {
         {0.9f, -0.5f, 1.7f}, {-0.9f, -0.5f, 1.7f}, {0.9f, -0.5f, -1.7f}, {-0.9f, -0.5f, -1.7f}};
-    float wheel_radius = 0.4f;
-    float suspension_rest = 0.6f;
-    float suspension_stiffness = 20;
-    float friction_slip = 10.5f;
-    float roll_influence = 0.1f;
+    // The suspension the car is built with, by default the raycast vehicle's own.
+    float wheel_radius = SuspensionTuning{}.wheel_radius;
+    float suspension_rest = SuspensionTuning{}.rest_length;
+    float suspension_stiffness = SuspensionTuning{}.stiffness;
+    float friction_slip = SuspensionTuning{}.friction_slip;
+    float roll_influence = SuspensionTuning{}.roll_influence;
     bool load_menu_on_back = true;
 
     // ---- operations -----------------------------------------------------------------
