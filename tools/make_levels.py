@@ -139,6 +139,8 @@ class Level:
         self.objects = []
         self.canvas_children = []
         self.hud_children = []     # drawn under the level's screens
+        self.arrow_children = {}   # vehicle name -> objects riding on it
+        self.route_points = {}     # vehicle name -> its checkpoints, in order
         self.keepers = []          # objects carrying RewindObjectsTimeKeeper
         self.bodies = []           # rigid bodies for RewindRigidBody
         self.has_heli = False
@@ -179,6 +181,11 @@ class Level:
         bodies = self.bodies
         if len(bodies) < 2:
             bodies = bodies + bodies[:1]
+        for o in self.objects:
+            names = {"ambulance": AMB, "ambulance2": AMB2}
+            v = o.get("name") or names.get(o.get("prefab"))
+            if v in self.arrow_children:
+                o.setdefault("children", []).extend(self.arrow_children[v])
         canvas = {"prefab": getattr(self, "canvas_prefab", "level_ui"), "components": [{"type": "GamePlayUI", "fields": {
             "timer": float(s.get("timer", 600)),
             "RewindObj": keepers,
@@ -551,6 +558,52 @@ class Mission:
         return "Destination%d" % k
 
 
+def have_component(header):
+    """Components still being written elsewhere join the levels once they exist."""
+    return (ROOT / "game" / header).exists()
+
+
+def checkpoint_chain(L, vehicle, points):
+    """Route checkpoints for the ambulance with an arrow above it pointing at
+    the next one (CheckpointController)."""
+    if not points or not have_component("props/CheckpointController.h"):
+        return
+    name = "Checkpoints%d" % len([o for o in L.objects if str(o.get("name", "")).startswith("Checkpoints")])
+    kids = [obj("Point%d" % k, (p[0], 0, p[1]), components=[trigger_box((12, 4, 12), (0, 2, 0)), comp("Checkpoint")],
+                children=[visual("Disc", (0, 0.06, 0), [5, 0.05, 5], "cylinder", [0.2, 0.7, 1.0, 1], 0.6)])
+            for k, p in enumerate(points)]
+    arrow = name + "Arrow"
+    L.objects.append(obj(name, children=kids, components=[comp(
+        "CheckpointController", CheckpointsList=["%s/Point%d" % (name, k) for k in range(len(points))],
+        Arrow=arrow)]))
+    # The arrow rides above the ambulance's roof.
+    L.arrow_children.setdefault(vehicle, []).append(obj(arrow, (0, 3.6, 0), components=[
+        comp("LookAtTargetController", smooth=True)], children=[
+        visual("Shaft", (0, 0, -0.4), [0.35, 0.2, 1.6], "box", [0.2, 0.7, 1.0, 1], 0.8),
+        visual("Head", (0, 0, 0.7), [0.9, 0.2, 0.9], "cone", [0.2, 0.7, 1.0, 1], 0.8, rotation=[90, 0, 0])]))
+
+
+def guide_arrows(L, site, yaw, nxt_xz):
+    """Ground arrows at a pickup: one leads in; the one toward the hospital
+    replaces it while the ambulance stands there (Arrows_Crtl_script)."""
+    if not have_component("props/Arrows_Crtl_script.h"):
+        return
+    x, z = site
+    back = yaw + 180
+    out = yaw_towards((x, z), nxt_xz)
+    L.objects.append(obj("GuideArrowIn", (x - math.sin(math.radians(yaw)) * 16, 0.1, z - math.cos(math.radians(yaw)) * 16),
+                         rotation=[0, yaw, 0], children=[
+        visual("Head", (0, 0.05, 1.5), [3, 0.1, 3], "cone", ORANGE, 0.7, rotation=[90, 0, 0]),
+        visual("Shaft", (0, 0.05, -1), [1.2, 0.08, 4], "box", ORANGE, 0.7)]))
+    L.objects.append(obj("GuideArrowOut", (x, 0.1, z), rotation=[0, out, 0], active=False, children=[
+        visual("Head", (0, 0.05, 7), [3, 0.1, 3], "cone", GREEN, 0.7, rotation=[90, 0, 0]),
+        visual("Shaft", (0, 0.05, 4.5), [1.2, 0.08, 4], "box", GREEN, 0.7)]))
+    L.objects.append(obj("GuideArrows", (x, 0, z), components=[
+        trigger_box((5, 3, 9), (0, 1.5, 0)),
+        comp("Arrows_Crtl_script", Arrow1="GuideArrowIn", Arrow2="GuideArrowOut")]))
+    _ = back
+
+
 def build_mission(L):
     s = L.spec
     L.base()
@@ -609,6 +662,10 @@ def build_mission(L):
             x, z = g["pickup"]
             name = "PickupSite%d" % k
             plan_drive(L, g.get("via", []), vehicle)
+            L.route_points.setdefault(vehicle, []).extend(g.get("via", []))
+            if g.get("guide_arrows"):
+                nb = legs[k + 1].get("via", [legs[k + 1].get("bay", (x, z))])
+                guide_arrows(L, (x, z), g.get("yaw", 0), nb[0])
             L.objects.append(prefab_instance("pickup_site", name, (x, 0, z), g.get("yaw", 0), fields={
                 "patientIN": {"hospitalSign": nxt, "destination": nxt + "/Ring", "ambulance": vehicle,
                               "mainCamera": "Camera", "leftDoor": vehicle + "/Chassis/LeftDoor",
@@ -656,6 +713,7 @@ def build_mission(L):
                                              active=True))
             L.objects.append(arrow_marker("Destination%d" % k, (x, 0, z), active=(k == 0)))
             plan_drive(L, g.get("via", []), vehicle)
+            L.route_points.setdefault(vehicle, []).extend(g.get("via", []))
             yaw = math.radians(g.get("yaw", 0))
             back = (x - math.sin(yaw) * 14, z - math.cos(yaw) * 14)
             L.plan.append({"drive": list(back), "vehicle": vehicle, "speed": 7, "within": 4, "stop": False})
@@ -715,6 +773,8 @@ def build_mission(L):
                 L.plan.append({"wait_for": "active", "object": "Canvas/CompletePanel", "timeout": 30})
         if last and "bay" not in g and "island" not in g:
             raise ValueError(L.name + ": a level ends at a bay or a landing zone")
+    for v, pts in L.route_points.items():
+        checkpoint_chain(L, v, pts)
     if uses_heli:
         L.objects.append(obj("HeliLeg", children=[
             obj("Arrow", active=False), obj("Pointer", active=False)]))
@@ -823,7 +883,7 @@ LEVELS = [
     {"scene": "Level2", "kind": "mission", "title": "Market street", "start": (-96, -150, 0),
      "objective": "Pick up the injured shopper and bring them to the hospital",
      "hazards": [((-64, 1.5, -32), (8, 3, 4))],
-     "legs": [{"pickup": (-96, 10), "yaw": 0},
+     "legs": [{"pickup": (-96, 10), "yaw": 0, "guide_arrows": True},
               dict(HOSPITAL_BAY, via=[(-96, -96), (-56, -96)])]},
     # Index 7: pickup, hand-over to the helicopter, landing at the island completes.
     {"scene": "Level2B", "kind": "mission", "title": "Airlift to the island", "start": (-160, -150, 0),
@@ -844,7 +904,7 @@ LEVELS = [
               dict(TRANSFER_BAY, via=[(96, -96), (-72, -96)]),
               island_flight([(-20, 20), (40, 140), (10, 220)]), ISLAND_HANDOVER, ISLAND_BAY]},
     # Indices 10 and 11: the helicopter arrives in a cut-scene first.
-    {"scene": "Level14", "kind": "mission", "title": "Night shift", "start": (-96, -150, 0), "cutscene": True,
+    {"scene": "Level14", "kind": "mission", "title": "Helicopter on call", "start": (-96, -150, 0), "cutscene": True,
      "objective": "Wait for the helicopter, pick up the patient, fly them out",
      "legs": [{"pickup": (-96, -40), "yaw": 0},
               dict(TRANSFER_BAY, via=[(-96, -96), (-72, -96)]),
@@ -910,7 +970,7 @@ LEVELS = [
      "objective": "Land on the beach pad", "route": [(-100, 0), (-160, 100)], "goal": (-200, 126),
      "ground": 0.05, "hazards": [((-100, 55, 70), (20, 30, 4))]},
     {"scene": "Newlevel4", "kind": "airlift", "title": "Rescue 4: field crash", "timer": 180,
-     "objective": "Hook the ambulance in the field and bring it to the hospital yard",
+     "objective": "Hook the ambulance in the south field and carry it to the east yard",
      "site": (120, -232), "drop": (230, -100), "carry": [(200, -180)]},
     {"scene": "Newlevel5", "kind": "rescue_fly", "title": "Rescue 5: the long way", "timer": 165,
      "objective": "Follow the hoops around the city, then land on the island",
