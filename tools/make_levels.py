@@ -157,6 +157,8 @@ class Level:
         self.objects.append(obj("Templates", active=False, children=[{"prefab": "heli_wreck"}]))
         self.objects.append(obj("RectangleBanner", components=[comp("RectangleBannerAd_aa")]))
         title = s.get("title", self.name)
+        self.hud_children.append(obj("TitleBack", components=[rect((0, -112), (760, 78), (0.5, 1)), comp(
+            "Image", color=[0.04, 0.07, 0.12, 0.55], sprite="panel_dark", raycast_target=False)]))
         self.hud_children.append(ui_text("MissionTitle", title, (0, -95), font_size=26))
         self.hud_children.append(ui_text("Objective", s.get("objective", ""), (0, -130), font_size=22,
                                             color=[1, 0.92, 0.6, 1]))
