@@ -6,7 +6,11 @@
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/gui_recorder.h"
+#include "game/ambulance/patientIN.h"
+#include "game/helicopter/LookAtTargetController.h"
+#include "game/props/Arrows_Crtl_script.h"
 #include "game/props/Checkpoint.h"
+#include "game/props/CheckpointController.h"
 #include "game/props/DestroY.h"
 #include "game/props/Nextobjtrue.h"
 #include "game/props/OnME.h"
@@ -114,6 +118,70 @@ TEST_F(Props, MarkersChainOnlyForTheHelicopterAndCheckpointsReportAnyCollider) {
     cp.CheckpointActivated.subscribe([&] { ++raised; });
     cp.on_trigger_enter(touching(heli));
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(Props, CheckpointChainWalksToItsEndAndHidesTheArrow) {
+    auto& arrow_obj = e.create_object("Arrow");
+    auto& arrow = arrow_obj.add_component<game::LookAtTargetController>();
+    auto& route = e.create_detached("Route");
+    auto& ctl = route.add_component<game::CheckpointController>();
+    std::vector<game::Checkpoint*> cps;
+    for (int i = 0; i < 3; ++i) {
+        auto& o = e.create_object("CP" + std::to_string(i));
+        cps.push_back(&o.add_component<game::Checkpoint>());
+        ctl.CheckpointsList.emplace_back(cps.back());
+    }
+    ctl.Arrow.reset(&arrow);
+    e.adopt(route);
+    e.frame(1.0 / 60);
+    auto shown = [&] {
+        std::string s;
+        for (auto* c : cps) s += c->object().active_self() ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(shown(), "100");
+    EXPECT_EQ(arrow.Target.get(), &cps[0]->object());
+    auto& car = e.create_object("Car");
+    cps[1]->on_trigger_enter(touching(car));  // not current: nobody listens
+    EXPECT_EQ(ctl.CheckpointId, 0);
+    cps[0]->on_trigger_enter(touching(car));
+    EXPECT_EQ(shown(), "010");
+    EXPECT_EQ(arrow.Target.get(), &cps[1]->object());
+    cps[1]->on_trigger_enter(touching(car));
+    cps[2]->on_trigger_enter(touching(car));
+    EXPECT_EQ(shown(), "000");
+    EXPECT_FALSE(arrow_obj.active_self());
+    cps[2]->on_trigger_enter(touching(car));  // finished: nothing more happens
+    EXPECT_EQ(ctl.CheckpointId, 3);
+}
+
+TEST_F(Props, GuideArrowsWaitForBoardingOnlyInLevelTwo) {
+    for (const char* scene : {"Level2", "Level1"}) {
+        engine::Engine w;
+        w.scenes().set_active_scene(scene, 2);
+        auto& a1 = w.create_object("In");
+        auto& a2 = w.create_object("Out");
+        a2.set_active(false);
+        auto& zone = w.create_object("Zone");
+        auto& s = zone.add_component<game::Arrows_Crtl_script>();
+        s.Arrow1.reset(&a1);
+        s.Arrow2.reset(&a2);
+        w.frame(1.0 / 60);
+        game::patientIN::ArrowOn = false;
+        auto& car = w.create_object("Car");
+        car.set_tag("Player");
+        s.on_trigger_stay(touching(car));
+        EXPECT_FALSE(a1.active_self()) << scene;
+        const bool level2 = std::string(scene) == "Level2";
+        EXPECT_EQ(a2.active_self(), !level2) << scene;
+        if (level2) {
+            EXPECT_TRUE(zone.active_self());  // keeps checking while the ambulance stays
+            game::patientIN::ArrowOn = true;
+            s.on_trigger_stay(touching(car));
+            EXPECT_TRUE(a2.active_self());
+            EXPECT_FALSE(zone.active_self());
+        }
+    }
 }
 
 TEST_F(Props, DebugButtonsWriteEachKeyOnce) {
