@@ -577,7 +577,7 @@ def checkpoint_chain(L, vehicle, points):
     arrow = name + "Arrow"
     L.objects.append(obj(name, children=kids, components=[comp(
         "CheckpointController", CheckpointsList=["%s/Point%d" % (name, k) for k in range(len(points))],
-        Arrow=arrow)]))
+        Arrow="%s/%s" % (vehicle, arrow))]))
     # The arrow rides above the ambulance's roof.
     L.arrow_children.setdefault(vehicle, []).append(obj(arrow, (0, 3.6, 0), components=[
         comp("LookAtTargetController", smooth=True)], children=[
