@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -25,7 +26,7 @@ using nlohmann::json;
 
 const std::unordered_set<std::string> kObjectKeys = {"name",     "tag",      "layer",      "active",
                                                      "position", "rotation", "scale",      "components",
-                                                     "children", "prefab",   "keep_across_loads"};
+                                                     "children", "prefab",   "keep_across_loads", "sibling_index"};
 
 bool read_file(const std::filesystem::path& p, std::string& out, std::string& err) {
     std::error_code ec;
@@ -92,7 +93,19 @@ void merge_entry(json& base, const json& over) {
                             merged = true;
                             break;
                         }
-                if (!merged) base["children"].push_back(och);
+                if (merged) continue;
+                // An added child may ask for its place among the prefab's own
+                // (UI draws later siblings on top): "sibling_index": 0 goes first.
+                auto& kids = base["children"];
+                if (och.is_object() && och.contains("sibling_index") && och["sibling_index"].is_number_integer()) {
+                    json child = och;
+                    const auto at = std::clamp<std::int64_t>(child["sibling_index"].get<std::int64_t>(), 0,
+                                                              std::int64_t(kids.size()));
+                    child.erase("sibling_index");
+                    kids.insert(kids.begin() + at, std::move(child));
+                } else {
+                    kids.push_back(och);
+                }
             }
         } else {
             base[k] = v;

@@ -61,6 +61,18 @@ TEST_F(SceneFiles, LoadsObjectsComponentsReferencesAndPrefabOverrides) {
     EXPECT_EQ(pp->calls, 7);  // override merged by type
 }
 
+TEST_F(SceneFiles, AddedPrefabChildrenMayAskForTheirPlace) {
+    write("prefabs/ui.json", R"({"name": "Canvas", "children": [{"name": "Screen"}, {"name": "Button"}]})");
+    write("scenes/S.json", R"({"objects": [{"prefab": "ui", "children": [
+        {"name": "Pedal", "sibling_index": 0}, {"name": "Late"}, {"name": "Far", "sibling_index": 99}]}]})");
+    engine::Engine e(engine::EngineConfig{dir});
+    auto errors = e.scenes().load_file_now(dir / "scenes/S.json");
+    ASSERT_TRUE(errors.empty()) << errors.front().text();
+    std::vector<std::string> order;
+    for (auto* c : e.find("Canvas")->transform().children()) order.push_back(c->object().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Pedal", "Screen", "Button", "Late", "Far"}));
+}
+
 struct BrokenCase {
     const char* name;
     const char* scene;
