@@ -453,14 +453,22 @@ SceneObject* Engine::find_impl(std::string_view path, bool active_only) const {
     if (path.front() == '/') path.remove_prefix(1);
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
+    if (slash == std::string_view::npos) {
+        // A bare name matches any object, roots first: "Camera" is the scene's
+        // camera, not a HUD button of the same name inside the canvas.
+        SceneObject* nested = nullptr;
+        for (auto& o : objects_) {
+            SceneObject* s = o.get();
+            if (s->destroyed_ || !s->adopted_ || s->name_ != first) continue;
+            if (active_only && !s->active_in_hierarchy_) continue;
+            if (!s->transform().parent()) return s;
+            if (!nested) nested = s;
+        }
+        return nested;
+    }
     for (auto& o : objects_) {
         SceneObject* s = o.get();
         if (s->destroyed_ || !s->adopted_ || s->name_ != first) continue;
-        if (slash == std::string_view::npos) {
-            // A bare name matches any object (root or not), as designers expect.
-            if (active_only && !s->active_in_hierarchy_) continue;
-            return s;
-        }
         if (s->transform().parent()) continue;  // paths start at a root
         Transform* t = s->transform().find_child(path.substr(slash + 1));
         if (t && (!active_only || t->object().active_in_hierarchy_)) return &t->object();

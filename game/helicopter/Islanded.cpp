@@ -57,7 +57,10 @@ void Islanded::describe(engine::Describer& d) {
 
 void Islanded::start() {
     timer = 0;
-    MainCamera.reset(engine().find("Camera"));
+    // The scene's camera may be switched off at this moment (an opening
+    // cut-scene); a search of active objects would then find the HUD's
+    // camera button, which has the same name.
+    MainCamera.reset(engine().find_any("Camera"));
     lights.reset(engine().find("lights"));
 }
 
