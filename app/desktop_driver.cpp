@@ -130,20 +130,12 @@ int run_desktop(const AppOptions& o) {
     // An input script plays on top of live input (demos, screenshots of screens).
     std::optional<ScriptPlayer> script;
     if (!o.input.empty()) {
-        std::ifstream in(o.input);
-        if (!in) {
-            std::cerr << "velmora: cannot read input script " << o.input << "\n";
+        std::string err;
+        script = load_input_script(o.input, err);
+        if (!script) {
+            std::cerr << "velmora: " << err << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ScriptError serr;
-        auto cmds = parse_input_script(ss.str(), serr);
-        if (!cmds) {
-            std::cerr << "velmora: " << serr.text(o.input.string()) << "\n";
-            return 2;
-        }
-        script.emplace(std::move(*cmds));
     }
     DesktopWindow window;
     std::string error;

@@ -19,20 +19,12 @@ namespace app {
 int run_headless(const AppOptions& o) {
     std::optional<ScriptPlayer> script;
     if (!o.input.empty()) {
-        std::ifstream in(o.input);
-        if (!in) {
-            std::cerr << "velmora: cannot read input script " << o.input << "\n";
+        std::string err;
+        script = load_input_script(o.input, err);
+        if (!script) {
+            std::cerr << "velmora: " << err << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ScriptError err;
-        auto cmds = parse_input_script(ss.str(), err);
-        if (!cmds) {
-            std::cerr << "velmora: " << err.text(o.input.string()) << "\n";
-            return 2;
-        }
-        script.emplace(std::move(*cmds));
     }
     // A recorded desktop session plays back frame by frame with its own deltas.
     std::optional<ReplayPlayer> replay;

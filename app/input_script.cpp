@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -131,6 +132,23 @@ std::optional<std::vector<ScriptCommand>> parse_input_script(const std::string& 
     }
     std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.at < b.at; });
     return out;
+}
+
+std::optional<ScriptPlayer> load_input_script(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read input script " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ScriptError err;
+    auto cmds = parse_input_script(ss.str(), err);
+    if (!cmds) {
+        error = err.text(file.string());
+        return std::nullopt;
+    }
+    return ScriptPlayer(std::move(*cmds));
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,5 +51,9 @@ private:
     bool quit_ = false;
     engine::ui::GuiRecorder* gui_ = nullptr;
 };
+
+// Reads and parses a script file; nothing, with one clear line in `error`
+// (the file and line at fault), when it can't.
+std::optional<ScriptPlayer> load_input_script(const std::filesystem::path& file, std::string& error);
 
 }  // namespace app

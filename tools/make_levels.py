@@ -132,10 +132,10 @@ def yaw_towards(a, b):
 # ---------------------------------------------------------------- level builder
 
 class Level:
-    def __init__(self, spec, index):
-        self.spec = spec
+    def __init__(self, mission, index):
+        self.mission = mission
         self.index = index
-        self.name = spec["scene"]
+        self.name = mission["scene"]
         self.objects = []
         self.canvas_children = []
         self.hud_children = []     # drawn under the level's screens
@@ -150,7 +150,7 @@ class Level:
 
     # -- common parts
     def base(self):
-        s = self.spec
+        s = self.mission
         self.objects.append({"prefab": "world_city"})
         self.objects.append(obj("Sounds", children=[obj("Music", components=[
             comp("AudioSource", clip="Music", loop=True, volume=0.35)])]))
@@ -170,7 +170,7 @@ class Level:
             comp("CameraShake"), comp("CameraManager", target=target, chase_camera="Camera")]))
 
     def finish(self):
-        s = self.spec
+        s = self.mission
         if not any(str(o.get("name", "")).startswith("CrashVolume") for o in self.objects):
             # Every level has a hazard that offers the rewind: roadworks on
             # the road behind the ambulance, or a no-fly zone past the island.
@@ -294,7 +294,7 @@ def plan_land(L, zone_xz, ground, wait_complete=True):
 
 def build_fly_island(L):
     """Helicopter from the hospital pad over the city to a landing zone."""
-    s = L.spec
+    s = L.mission
     start = s.get("start", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
     goal = s.get("goal", ISLAND)
     ground = s.get("ground", ISLAND_TOP)
@@ -381,7 +381,7 @@ def rescue_start(L, start, first):
     L.base()
     L.add_heli(start, yaw=yaw_towards((start[0], start[2]), first))
     L.camera(HELI, distance=18, height=7)
-    rescue_transfer_bay(L, L.spec.get("bay", (start[0] - 16, start[2] + 6)))
+    rescue_transfer_bay(L, L.mission.get("bay", (start[0] - 16, start[2] + 6)))
     if not any(o.get("name") == "StartPad" for o in L.objects):
         L.objects.append({"prefab": "helipad", "name": "StartPad", "position": [start[0], 0, start[2]],
                           "components": [{"type": "heli_pad_anim", "fields": {"HeliPad": "StartPad"}}]})
@@ -401,7 +401,7 @@ def crash_volume(L, name, pos, size, marker=True):
 
 def build_rescue_fly(L):
     """Rescue flight: over the city through hoops, centred landing at the finish."""
-    s = L.spec
+    s = L.mission
     start = s.get("start", RESCUE_BASE)
     goal = s.get("goal", ISLAND)
     ground = s.get("ground", ISLAND_TOP)
@@ -421,7 +421,7 @@ def build_rescue_fly(L):
 
 def build_airlift(L):
     """Rescue airlift: hook the crashed ambulance and carry it to the drop area."""
-    s = L.spec
+    s = L.mission
     start = s.get("start", RESCUE_BASE)
     site = s["site"]
     drop = s["drop"]
@@ -553,7 +553,7 @@ class Mission:
 
     def __init__(self, L):
         self.L = L
-        self.legs = L.spec["legs"]
+        self.legs = L.mission["legs"]
         self.k = 0
 
     def marker(self, k):
@@ -607,7 +607,7 @@ def guide_arrows(L, site, yaw, nxt_xz):
 
 
 def build_mission(L):
-    s = L.spec
+    s = L.mission
     L.base()
     legs = s["legs"]
     first = legs[0]
@@ -824,13 +824,13 @@ def traffic(L, name, t):
 def add_cutscene(L):
     """The opening: an animated helicopter arrives at the pad while the
     ambulance is held, then the flyable one stands there instead."""
-    hp = L.spec.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+    hp = L.mission.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
     L.objects.append({"prefab": "cutscene_heli", "name": "CutsceneHeli", "position": [hp[0], 0.25, hp[2]],
                       "active": False, "children": [{"name": "Body", "children": [obj(
                           "Touch", tag="heliAccidentview", components=[
                               comp("Rigidbody", is_kinematic=True, use_gravity=False),
                               comp("BoxCollider", size=[2, 2, 5], center=[0, 1, 0])])]}]})
-    d = L.spec.get("distin", (0, 300))
+    d = L.mission.get("distin", (0, 300))
     L.objects.append(obj("HeliView", (hp[0] + 22, 14, hp[2] - 22), rotation=[18, -45, 0], active=False,
                          components=[comp("Camera", depth=2, far_clip=1200)]))
     L.objects.append(obj("HeliArrival", (hp[0], 0, hp[2]), components=[
@@ -1026,9 +1026,9 @@ def main():
     SCENES.mkdir(parents=True, exist_ok=True)
     plans = ROOT / "tests" / "playthrough"
     plans.mkdir(parents=True, exist_ok=True)
-    for spec in LEVELS:
-        L = Level(spec, BUILD.index(spec["scene"]))
-        KINDS[spec["kind"]](L)
+    for mission in LEVELS:
+        L = Level(mission, BUILD.index(mission["scene"]))
+        KINDS[mission["kind"]](L)
         scene = L.finish()
         (SCENES / (L.name + ".json")).write_text(json.dumps(scene, indent=1) + "\n")
         (plans / (L.name + ".json")).write_text(json.dumps({"steps": L.plan}, indent=1) + "\n")

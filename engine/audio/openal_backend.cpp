@@ -161,8 +161,8 @@ std::unique_ptr<AudioBackend> make_openal_backend(std::string& why) {
         why = "no sound device";
         return nullptr;
     }
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    std::string name = spec ? spec : "default device";
+    const ALCchar* device_label = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    std::string name = device_label ? device_label : "default device";
     // OpenAL Soft falls back to a "No Output" device that mixes into nothing;
     // the silent backend does the same without a mixing thread.
     if (name == "No Output") {
