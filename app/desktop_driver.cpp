@@ -153,21 +153,8 @@ int run_desktop(const AppOptions& o) {
     auto services = add_desktop_modules(*engine, window, o);
     auto& render = *engine->module<engine::render::RenderModule>();
 
-    auto& scenes = engine->scenes();
-    std::string scene = o.scene;
-    if (replay && !replay->replay().scene.empty() && scene.empty()) scene = replay->replay().scene;
-    if (scene.empty() && !scenes.build_list().empty()) scene = scenes.build_list()[0];
-    if (scenes.build_index_of(scene) < 0) {
-        std::cerr << "velmora: unknown scene \"" << scene << "\" (not in the build list)\n";
-        return 2;
-    }
-    scenes.load_scene(scene);
-    scenes.process_pending();
-    if (scenes.active_name() != scene) {
-        std::cerr << "velmora: scene \"" << scene << "\" failed to load\n";
-        for (auto& e : scenes.last_errors()) std::cerr << "  " << e.text() << "\n";
-        return 3;
-    }
+    std::string scene;
+    if (int rc = start_scene(*engine, o.scene, replay ? replay->replay().scene : std::string(), scene)) return rc;
 
     ReplayRecorder recorder;
     if (!o.record.empty() && !recorder.open(o.record, scene, error)) {

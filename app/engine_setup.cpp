@@ -1,5 +1,7 @@
 #include "app/engine_setup.h"
 
+#include <iostream>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -18,6 +20,25 @@ namespace app {
 
 std::filesystem::path data_dir_for(const AppOptions& o) {
     return o.data_dir.empty() ? engine::PrefsStore::default_data_dir() : o.data_dir;
+}
+
+int start_scene(engine::Engine& engine, std::string scene, const std::string& recorded, std::string& started) {
+    auto& scenes = engine.scenes();
+    if (scene.empty()) scene = recorded;
+    if (scene.empty() && !scenes.build_list().empty()) scene = scenes.build_list()[0];
+    if (scenes.build_index_of(scene) < 0) {
+        std::cerr << "velmora: unknown scene \"" << scene << "\" (not in the build list)\n";
+        return 2;
+    }
+    scenes.load_scene(scene);
+    scenes.process_pending();
+    if (scenes.active_name() != scene) {
+        std::cerr << "velmora: scene \"" << scene << "\" failed to load\n";
+        for (auto& e : scenes.last_errors()) std::cerr << "  " << e.text() << "\n";
+        return 3;
+    }
+    started = scene;
+    return 0;
 }
 
 std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, std::string& error) {

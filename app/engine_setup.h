@@ -17,6 +17,11 @@ namespace app {
 // layer that owns it.
 std::unique_ptr<engine::Engine> make_engine(const AppOptions& options, bool headless, std::string& error);
 
+// Loads the scene a run starts in: `requested`, else `recorded` (a replay's),
+// else the first of the build list. 0 when it is up, else the exit status
+// (2 not in the build list, 3 failed to load) after one clear line on stderr.
+int start_scene(engine::Engine& engine, std::string requested, const std::string& recorded, std::string& started);
+
 // The data directory in use (--data-dir, else the default one).
 std::filesystem::path data_dir_for(const AppOptions& options);
 

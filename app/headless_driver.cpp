@@ -43,21 +43,8 @@ int run_headless(const AppOptions& o) {
         std::cerr << "velmora: " << error << "\n";
         return 2;
     }
-    auto& scenes = engine->scenes();
-    std::string scene = o.scene;
-    if (scene.empty() && replay) scene = replay->replay().scene;
-    if (scene.empty() && !scenes.build_list().empty()) scene = scenes.build_list()[0];
-    if (scenes.build_index_of(scene) < 0) {
-        std::cerr << "velmora: unknown scene \"" << scene << "\" (not in the build list)\n";
-        return 2;
-    }
-    scenes.load_scene(scene);
-    scenes.process_pending();
-    if (scenes.active_name() != scene) {
-        std::cerr << "velmora: scene \"" << scene << "\" failed to load\n";
-        for (auto& e : scenes.last_errors()) std::cerr << "  " << e.text() << "\n";
-        return 3;
-    }
+    std::string scene;
+    if (int rc = start_scene(*engine, o.scene, replay ? replay->replay().scene : std::string(), scene)) return rc;
     std::unique_ptr<Bot> bot;
     if (!o.bot.empty()) {
         bot = make_bot(o.bot);
