@@ -71,3 +71,33 @@ endfunction()
 macro(velmora_link_everything target)
   velmora_link_whole(${target})
 endmacro()
+
+# One folder of game/ as its own library. DEPS name the game folders (or other
+# libraries) directly below it; the folders it may include are those and
+# everything they may include.
+function(velmora_game_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(libs "")
+  set(allowed "")
+  foreach(d ${ARG_DEPS})
+    if(DEFINED VELMORA_GAME_ALLOWED_${d})
+      list(APPEND libs game_${d})
+      list(APPEND allowed ${d} ${VELMORA_GAME_ALLOWED_${d}})
+    else()
+      list(APPEND libs ${d})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set(VELMORA_GAME_ALLOWED_${folder} ${allowed} CACHE INTERNAL "")
+  velmora_library(game_${folder} game/${folder} DEPS ${libs})
+  set(dir ${CMAKE_SOURCE_DIR}/game/${folder})
+  file(GLOB checked CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/include_checks/${folder}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DDIR=${dir} "-DALLOWED=${allowed}" -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${checked} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking the includes of game/${folder}" VERBATIM)
+  add_custom_target(game_${folder}_includes DEPENDS ${stamp})
+  add_dependencies(game_${folder} game_${folder}_includes)
+endfunction()

@@ -5,7 +5,7 @@
 #include "engine/core/reflection.h"
 #include "game/ads/AdsRelay.h"
 #include "game/ads/AdsSupport.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 #include "platform/ads_sdk/banner_view.h"
 #include "platform/ads_sdk/interstitial_ad.h"
 #include "platform/ads_sdk/mobile_ads.h"

@@ -7,7 +7,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/ambulance/ambulance_support.h"
-#include "game/helicopter/HelicopterController.h"
 #include "game/level/GamePlayUI.h"
 #include "platform/vehicle/camera_manager.h"
 #include "platform/vehicle/chase_camera.h"
@@ -147,7 +146,9 @@ void finalParkingCode::transfer() {
     if (timer2 > 6.5f) {
         HeliCam2->set_active(false);
         MAinCamera->set_active(true);
-        auto* flight = heli->get_component<HelicopterController>();
+        // Looked up by type name: the helicopter sits above the ambulance, so
+        // the hand-over switches its flight on without naming the class.
+        auto* flight = heli->get_component("HelicopterController");
         if (!flight) throw engine::MissingReference("no HelicopterController on the helicopter");
         flight->set_enabled(true);
 

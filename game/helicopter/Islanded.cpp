@@ -11,7 +11,7 @@
 #include "game/helicopter/require_component.h"
 #include "game/level/GamePlayUI.h"
 #include "game/level/LevelServices.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 

@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/helicopter/HelicopterController.h"
 #include "game/helicopter/require_component.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/slider.h"
 #include "game/level/LevelServices.h"
-#include "game/shell/show.h"
+#include "game/common/show.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include "game/ads/RectangleBannerAd_aa.h"
 #include "game/level/LevelServices.h"
 #include "game/rewind/RewindObjectsTimeKeeper.h"
-#include "game/shell/Catalogue.h"
-#include "game/shell/show.h"
+#include "game/common/Catalogue.h"
+#include "game/common/show.h"
 
 namespace game {
 

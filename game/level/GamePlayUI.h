@@ -7,6 +7,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "game/rewind/RewindHost.h"
 
 namespace engine::physics {
 class Rigidbody;
@@ -25,7 +26,7 @@ class AdsCallerManager;
 // Challenge-range timer with its one-time bonus, completes and fails the
 // level, keeps the game frozen behind its screens, switches control schemes
 // and leaves the level. The rewind operations live in GamePlayUI_rewind.cpp.
-class GamePlayUI : public engine::Component {
+class GamePlayUI : public RewindHost {
 public:
     static void describe(engine::Describer& d);
 
@@ -89,7 +90,10 @@ public:
     void timer_Start();
 
     // Rewind (GamePlayUI_rewind.cpp).
-    void RewindPlayClickGM();
+    void RewindPlayClickGM() override;
+    bool rewind_playing() const override { return reverisssng; }
+    void set_rewind_playing(bool on) override { reverisssng = on; }
+    engine::ui::Slider* rewind_slider() const override { return slider.get(); }
     void DElayPlay();
     void startrewind();
 

@@ -12,7 +12,7 @@
 #include "game/rewind/RewindObjectsTimeKeeper.h"
 #include "game/rewind/SliderIndex.h"
 #include "game/rewind/TimeBody.h"
-#include "game/shell/show.h"
+#include "game/common/show.h"
 
 namespace game {
 

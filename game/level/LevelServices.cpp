@@ -7,7 +7,7 @@
 #include "engine/device/device_services.h"
 #include "engine/ui/text.h"
 #include "game/level/GamePlayUI.h"
-#include "game/shell/GameConfig.h"
+#include "game/common/GameConfig.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game::level_services {

@@ -8,7 +8,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/slider.h"
-#include "game/level/GamePlayUI.h"
 #include "game/rewind/OnTenter1.h"
 
 namespace game {
@@ -32,11 +31,11 @@ RewindObjectsTimeKeeper::RewindObjectsTimeKeeper() {
 }
 
 void RewindObjectsTimeKeeper::start() {
-    GamplayScript.reset(engine().first<GamePlayUI>());
+    GamplayScript.reset(engine().first<RewindHost>());
     rb.reset(get_component<engine::physics::Rigidbody>());
     indexVal = 0;
     RewindPlayClick();
-    if (GamplayScript) GamplayScript->reverisssng = false;
+    if (GamplayScript) GamplayScript->set_rewind_playing(false);
     // A crash in the first moments of a level is cleared by this second reset.
     invoke("RewindPlayClick", 1.5);
     CountTime = 0;
@@ -51,9 +50,10 @@ void RewindObjectsTimeKeeper::update() {
 
 void RewindObjectsTimeKeeper::playbackStep() {
     // Without a level controller there is no rewind to play: the keeper only records.
-    GamePlayUI* gp = GamplayScript.get();
-    if (!gp || !gp->reverisssng || !gp->slider) return;
-    if (gp->slider->value > 20) {
+    RewindHost* gp = GamplayScript.get();
+    engine::ui::Slider* slider = gp ? gp->rewind_slider() : nullptr;
+    if (!gp || !gp->rewind_playing() || !slider) return;
+    if (slider->value > 20) {
         CountTime += engine().time().delta;
         place();
         engine().set_time_scale(1);
@@ -100,7 +100,7 @@ void RewindObjectsTimeKeeper::place() {
 }
 
 void RewindObjectsTimeKeeper::Draging() {
-    if (GamplayScript) GamplayScript->reverisssng = true;
+    if (GamplayScript) GamplayScript->set_rewind_playing(true);
 }
 
 void RewindObjectsTimeKeeper::RewindPlayClick() {
@@ -109,14 +109,14 @@ void RewindObjectsTimeKeeper::RewindPlayClick() {
     OnTenter1::rewindBool = false;
     if (GamplayScript) {
         GamplayScript->RewindPlayClickGM();
-        GamplayScript->reverisssng = false;
+        GamplayScript->set_rewind_playing(false);
     }
     if (rb) rb->constraints = 0;
 }
 
 void RewindObjectsTimeKeeper::ReverseOn() {
     engine::log_info("reverse comp");
-    if (GamplayScript) GamplayScript->reverisssng = false;
+    if (GamplayScript) GamplayScript->set_rewind_playing(false);
     CountTime -= 1;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "game/rewind/EulerRecord.h"
+#include "game/rewind/RewindHost.h"
 #include "game/rewind/RingDeque.h"
 
 namespace engine::physics {
@@ -12,8 +13,6 @@ class Rigidbody;
 }
 
 namespace game {
-
-class GamePlayUI;
 
 // One per object that takes part in the crash rewind: records the object's
 // local pose and velocity every frame and, while the rewind plays, shows the
@@ -30,7 +29,7 @@ public:
     int indexVal = 0;
     engine::Ref<engine::physics::Rigidbody> rb;
     int listLimit = 300;
-    engine::Ref<GamePlayUI> GamplayScript;
+    engine::Ref<RewindHost> GamplayScript;  // the level controller
 
     // The playback clock, in seconds of scaled time, summed over all keepers.
     static float CountTime;

@@ -5,7 +5,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
-#include "game/shell/show.h"
+#include "game/common/show.h"
 
 namespace game {
 

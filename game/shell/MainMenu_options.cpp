@@ -3,9 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/shell/GameConfig.h"
+#include "game/common/GameConfig.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/show.h"
+#include "game/common/show.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/device/device_services.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 #include "tests/game/level/event_numbering.h"
 
 namespace cat = game::catalogue;

@@ -1,4 +1,4 @@
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/shell/GameConfig.h"
+#include "game/common/GameConfig.h"
 
 #include <fstream>
 #include <map>

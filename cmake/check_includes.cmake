@@ -1,0 +1,22 @@
+cmake_minimum_required(VERSION 3.24)
+# Run at build time (cmake -P) for one folder of game/: fails when a file
+# includes a game/ folder that its library did not declare below it.
+#   -DDIR=<folder> -DALLOWED=<folder;folder> -DSTAMP=<file>
+file(GLOB files ${DIR}/*.h ${DIR}/*.cpp)
+get_filename_component(own ${DIR} NAME)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"game/")
+  foreach(l ${lines})
+    string(REGEX REPLACE ".*\"game/([A-Za-z_]+)/.*" "\\1" target "${l}")
+    if(NOT target STREQUAL own AND NOT target IN_LIST ALLOWED)
+      string(REPLACE ";" ", " allowed_text "${ALLOWED}")
+      list(APPEND bad "${f}: ${l} (game/${own} may include only: ${allowed_text})")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "include against the direction of game/ folders:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})
