@@ -293,6 +293,7 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
         apply_body_settings(*body, *e, true);
         e->rigid()->setLinearVelocity(to_bt(body->pending_velocity_));
         e->rigid()->setAngularVelocity(to_bt(body->pending_angular_));
+        hold_frozen_axes(*e->rigid());
         body_slots.push_back(slot);
         body_by_anchor[e->anchor] = slot;
     } else if (kind == Entity::Kind::Static) {
@@ -414,6 +415,9 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
                          (m & FreezePositionZ) ? 0.0f : 1.0f});
     rb->setAngularFactor({(m & FreezeRotationX) ? 0.0f : 1.0f, (m & FreezeRotationY) ? 0.0f : 1.0f,
                           (m & FreezeRotationZ) ? 0.0f : 1.0f});
+    // Bullet's factors only stop new pushes; the speed the body already has
+    // would carry it on along a frozen axis, so it goes too.
+    hold_frozen_axes(*rb);
     if (b.use_gravity) {
         rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         rb->setGravity(world.getGravity());

@@ -25,6 +25,18 @@ inline glm::vec3 to_glm(const btVector3& v) { return {float(v.x()), float(v.y())
 inline btQuaternion to_bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat to_glm(const btQuaternion& q) { return {float(q.w()), float(q.x()), float(q.y()), float(q.z())}; }
 
+// Takes out the velocity, and the force gathered for the coming step, along
+// every axis the body's constraints freeze (its Bullet factors are 0 there),
+// so a freeze holds from the next step on.
+inline void hold_frozen_axes(btRigidBody& rb) {
+    rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+    rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
+    const btVector3 force = rb.getTotalForce(), torque = rb.getTotalTorque();
+    rb.clearForces();
+    rb.applyCentralForce(force);  // both scale by the factors
+    rb.applyTorque(torque);
+}
+
 // Kinematic bodies read their target from here every step, so Bullet derives
 // their velocity from how far game code moved them.
 struct TargetMotionState : btMotionState {

@@ -132,6 +132,9 @@ void PhysicsModule::Impl::push() {
     for (Hot& h : hot) {
         if (h.settled && !sweep) continue;
         apply_body_settings(*h.e->body, *h.e, false);
+        // Velocity written since the last step (set_velocity before the new
+        // mask was applied, a pending one) must not move a frozen axis either.
+        if (h.e->body->constraints != FreezeNone && !h.e->kinematic) hold_frozen_axes(*h.rb);
     }
     for (Watch& w : watch) {
         const std::uint64_t v = w.transform->version();

@@ -45,6 +45,59 @@ TEST_F(Body, ConstraintMasksFreezeExactlyTheNamedAxes) {
     }
 }
 
+// A freeze set on a body already moving stops it along the frozen axes from
+// the next step: Bullet's factors alone only stop new pushes.
+TEST_F(Body, FreezeSetAtSpeedHoldsFromTheNextStepAndLetsGoWhenLifted) {
+    struct Case {
+        const char* how;
+        int mask;
+        bool set_velocity_after_mask;  // game code writes velocity in the same frame
+    };
+    const Case cases[] = {
+        {"position x and z, as over a landing circle", FreezePositionX | FreezePositionZ, false},
+        {"position, as under the airlift", FreezePosition, false},
+        {"every axis, as the crash hold", FreezeAll, false},
+        {"every axis with velocity written after the mask", FreezeAll, true},
+    };
+    ground();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto& o = object("Cruiser" + std::to_string(n), {float(n) * 30, 5, 0});
+        ++n;
+        auto& rb = dynamic_box(o);
+        rb.use_gravity = false;
+        rb.angular_drag = 0;
+        tick();
+        rb.set_velocity({15, 0, 12});
+        rb.set_angular_velocity({2, 3, 1});
+        tick(3);
+        const glm::vec3 held = o.transform().position();
+        const glm::quat held_rot = o.transform().rotation();
+        rb.constraints = c.mask;
+        if (c.set_velocity_after_mask) rb.set_velocity({15, 0, 12});
+        rb.add_force({20, 20, 20}, ForceMode::Force);
+        tick(30);
+        const glm::vec3 p = o.transform().position();
+        for (int axis = 0; axis < 3; ++axis)
+            if (c.mask & (FreezePositionX << axis)) {
+                EXPECT_NEAR(p[axis], held[axis], 1e-4f) << "position axis " << axis;
+                EXPECT_EQ(rb.velocity()[axis], 0.0f) << "position axis " << axis;
+            }
+        if ((c.mask & FreezeRotation) == FreezeRotation) {
+            EXPECT_GT(std::abs(glm::dot(o.transform().rotation(), held_rot)), 0.99999f);
+            EXPECT_EQ(glm::length(rb.angular_velocity()), 0.0f);
+        }
+        // Lifting the freeze lets it move again along every axis.
+        rb.constraints = FreezeNone;
+        tick();
+        rb.set_velocity({4, 4, 4});
+        tick(10);
+        const glm::vec3 moved = o.transform().position() - p;
+        for (int axis = 0; axis < 3; ++axis) EXPECT_GT(moved[axis], 0.5f) << "axis " << axis;
+    }
+}
+
 TEST_F(Body, RelativeForceFollowsTheBodyAndUpTorqueTurnsRight) {
     auto& pushed = object("Pushed", {0, 5, 0});
     pushed.transform().set_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
