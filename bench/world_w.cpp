@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     auto& car = e.create_object("Vehicle");
     box(car, {Vehicle::start, Vehicle::chassis_size}, kDynamicFriction);
     body(car, Vehicle::mass).can_sleep = false;
-    car.add_component<BenchVehicle>();
+    auto& driver = car.add_component<BenchVehicle>();
     for (int k = 0; k < layout.trigger_count(); ++k) {
         auto& o = e.create_object("Trigger " + std::to_string(k));
         box(o, layout.trigger(k), kStaticFriction);
@@ -178,7 +178,10 @@ int main(int argc, char** argv) {
     const double loop_ms = ms_since(t0);
 
     const glm::vec3 p = car.transform().position();
-    Report{"engine", layout.scale, loop_ms, long(e.time().physics_steps), g_enters, g_exits, {p.x, p.y, p.z}}.print();
+    int wheels = 0;
+    for (int w = 0; w < driver.vehicle->wheel_count(); ++w) wheels += driver.vehicle->wheel_on_ground(w);
+    Report{"engine", layout.scale, loop_ms, long(e.time().physics_steps), g_enters, g_exits, {p.x, p.y, p.z}, wheels}
+        .print();
     if (with_plain) std::printf("ratio_to_plain: %.2f\n", loop_ms / plain_ms);
     return 0;
 }

@@ -4,6 +4,7 @@
 // are read from the world's own contact manifolds, so a trigger and a sleeping
 // body are never re-tested.
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ public:
         } cb(from, to, &chassis_);
         cb.m_collisionFilterGroup = kGroupDynamic;
         cb.m_collisionFilterMask = kGroupStatic | kGroupDynamic;
+        // The default sub-simplex ray test misses the big ground box at larger scales.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world_.rayTest(from, to, cb);
         if (!cb.hasHit()) return nullptr;
         const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
@@ -222,7 +225,11 @@ int main(int argc, char** argv) {
     double loop_ms = ms_since(t0);
 
     btVector3 p = w.chassis->getWorldTransform().getOrigin();
-    Report{"plain Bullet", layout.scale, loop_ms, steps, enters, exits, {float(p.x()), float(p.y()), float(p.z())}}
+    int wheels = 0;
+    for (int i = 0; i < w.vehicle->getNumWheels(); ++i)
+        wheels += w.vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    Report{"plain Bullet", layout.scale, loop_ms, steps, enters, exits, {float(p.x()), float(p.y()), float(p.z())},
+           wheels}
         .print();
     // Keep the script state observable so the loop is not optimised away.
     float checksum = 0;

@@ -1,6 +1,8 @@
 // The per-tick work of the physics world: push, step, pull, report.
 #include "engine/physics/physics_module.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -501,6 +503,8 @@ bool PhysicsModule::raycast(const glm::vec3& origin, const glm::vec3& direction,
     const glm::vec3 dir = direction / len;
     const btVector3 from = to_bt(origin), to = to_bt(origin + dir * max_distance);
     RayCallback cb(*impl_, layer_mask, hit_triggers);
+    // The default sub-simplex test can pass straight through a very large box.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, cb);
     if (!cb.best) return false;
     hit.collider = cb.best;

@@ -1,5 +1,7 @@
 #include "platform/vehicle/raycast_vehicle.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "engine/physics/bullet_access.h"
@@ -27,6 +29,10 @@ struct RaycastVehicle::Raycaster : btVehicleRaycaster {
         } cb(from, to, chassis);
         cb.m_collisionFilterGroup = kGroupDynamic;
         cb.m_collisionFilterMask = kGroupStatic | kGroupDynamic;
+        // Bullet's default ray test against convex shapes (sub-simplex) can
+        // miss a box hundreds of metres wide, the sea or a large ground: the
+        // wheel would fall through and the car roll over.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world.rayTest(from, to, cb);
         if (!cb.hasHit()) return nullptr;
         const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
