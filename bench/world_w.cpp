@@ -103,6 +103,12 @@ Rigidbody& body(SceneObject& o, float mass) {
     return rb;
 }
 
+// The timed loop, on its own so that an instruction count can be limited to
+// it: valgrind --tool=callgrind --toggle-collect='*run_loop*'.
+[[gnu::noinline]] void run_loop(engine::Engine& e) {
+    for (int f = 1; f <= kFrames; ++f) e.frame(kFrameDelta);
+}
+
 // Runs the plain-Bullet build beside this one, echoes its report and returns
 // its loop time (negative when it could not run).
 double run_plain(const char* self, int scale) {
@@ -174,7 +180,7 @@ int main(int argc, char** argv) {
     physics.ensure_built();
 
     auto t0 = Clock::now();
-    for (int f = 1; f <= kFrames; ++f) e.frame(kFrameDelta);
+    run_loop(e);
     const double loop_ms = ms_since(t0);
 
     const glm::vec3 p = car.transform().position();

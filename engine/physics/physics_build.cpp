@@ -65,8 +65,7 @@ PhysicsModule::Impl::~Impl() {
 }
 
 Entity* PhysicsModule::Impl::entity_of(const Rigidbody& rb) const {
-    if (rb.entity_ < 0 || rb.entity_ >= int(entities.size())) return nullptr;
-    return entities[std::size_t(rb.entity_)].get();
+    return entity_at(rb.entity_);
 }
 
 btTransform PhysicsModule::Impl::anchor_transform(const Entity& e) const {

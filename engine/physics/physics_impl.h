@@ -17,6 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/static_broadphase.h"
 
 namespace engine::physics {
 
@@ -45,6 +46,18 @@ struct TargetMotionState : btMotionState {
     void setWorldTransform(const btTransform&) override {}
 };
 
+// Which reports an entity's objects have someone for. Enters and exits go to
+// every listener; stays, reported every step, only to types that override them.
+enum Hearing : std::uint8_t {
+    kHearsAny = 1,
+    kHearsTriggerStay = 2,
+    kHearsCollisionStay = 4,
+    kHearsAll = 7,
+};
+
+// The three reports of a contact, in the order a pair lives through them.
+enum class Phase { Enter, Stay, Exit };
+
 struct Entity {
     enum class Kind { Static, Body, Trigger };
     Kind kind = Kind::Static;
@@ -68,12 +81,10 @@ struct Entity {
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::unique_ptr<TargetMotionState> motion;
     std::unique_ptr<btCollisionObject> object;
-    // Whether any object this entity reports to has a component that could
-    // listen (anything but our own physics components), cached against the
-    // objects' component counts.
-    mutable std::size_t listen_signature = ~std::size_t(0);
+    // What the components on the objects this entity reports to can hear
+    // (Hearing bits), worked out again whenever the engine gained a component.
     mutable std::size_t listen_generation = ~std::size_t(0);
-    mutable bool listens = true;
+    mutable std::uint8_t hears = kHearsAll;
     glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
     glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
 
@@ -89,6 +100,7 @@ struct Entity {
 struct Pair {
     std::uint64_t lo = 0, hi = 0;
     bool trigger = false;
+    bool stay_heard = false;  // someone on either side overrides this kind's stay
     // Valid while no collider was removed since the pair was gathered; after
     // a removal they are looked up again by id (PhysicsModule::Impl::resolve).
     Collider* a = nullptr;
@@ -116,7 +128,7 @@ struct PhysicsModule::Impl {
     Engine* engine = nullptr;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    StaticAwareBroadphase broadphase{kGroupStatic | kGroupTrigger};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     SameBodyFilter filter;
@@ -142,6 +154,11 @@ struct PhysicsModule::Impl {
     };
     std::vector<Hot> hot;
     std::vector<Pair> scratch_pairs;
+    struct Event {
+        Phase phase;
+        Pair pair;
+    };
+    std::vector<Event> events;  // this tick's reports, kept for its capacity
     std::unordered_map<const SceneObject*, int> body_by_anchor;
     std::unordered_map<std::uint64_t, int> slot_by_key;
     std::vector<Pair> pairs;  // as of the last tick, sorted
@@ -183,9 +200,14 @@ struct PhysicsModule::Impl {
         p.a = resolve(p.lo);
         p.b = resolve(p.hi);
     }
-    void deliver(int phase, const Pair& p, bool side_a);
+    void deliver(Phase phase, const Pair& p, bool side_a);
     bool listener(const Component& c) const;
-    bool listens(const Entity& e) const;
+    std::uint8_t hears(const Entity& e) const;
+    bool listens(const Entity& e) const { return hears(e) & kHearsAny; }
+    // The entity in a slot, or null for a slot out of range or free.
+    Entity* entity_at(int slot) const {
+        return slot >= 0 && slot < int(entities.size()) ? entities[std::size_t(slot)].get() : nullptr;
+    }
     // Marks each Bullet object with whether anyone listens to it (user index 3),
     // so the contact scan can pass over unheard manifolds without a lookup.
     void refresh_listen_marks() const;

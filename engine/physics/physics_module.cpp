@@ -20,6 +20,12 @@ namespace {
 // bodies don't flicker between touching and not; triggers need real overlap.
 constexpr float kTouchGap = 0.01f;
 
+glm::vec3 velocity_at(const Entity* e, const glm::vec3& point) {
+    if (!e || e->kind != Entity::Kind::Body) return glm::vec3(0.0f);
+    const btRigidBody* rb = e->rigid();
+    return to_glm(rb->getVelocityInLocalPoint(to_bt(point) - rb->getCenterOfMassPosition()));
+}
+
 glm::vec3 velocity_at(const Entity& e, const btVector3& point) {
     if (e.kind != Entity::Kind::Body) return glm::vec3(0.0f);
     const btRigidBody* rb = e.rigid();
@@ -174,11 +180,9 @@ void PhysicsModule::Impl::push() {
                     const std::uint64_t id = e.colliders.front()->id();
                     if (p.trigger || (p.lo != id && p.hi != id)) continue;
                     Collider* other = resolve(p.lo == id ? p.hi : p.lo);
-                    if (!other || other->entity_ < 0) continue;
-                    if (auto* rb = entities[std::size_t(other->entity_)]
-                                       ? entities[std::size_t(other->entity_)]->rigid()
-                                       : nullptr)
-                        rb->activate(true);
+                    if (!other) continue;
+                    if (const Entity* resting = entity_at(other->entity_))
+                        if (auto* rb = resting->rigid()) rb->activate(true);
                 }
                 break;
             case Entity::Kind::Trigger:
@@ -234,10 +238,8 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         const int contacts = m->getNumContacts();
         if (contacts == 0 || !(m->getBody0()->getUserIndex3() | m->getBody1()->getUserIndex3())) continue;
-        const int sa = m->getBody0()->getUserIndex(), sb = m->getBody1()->getUserIndex();
-        if (sa < 0 || sb < 0 || sa >= int(entities.size()) || sb >= int(entities.size())) continue;
-        const Entity* ea = entities[std::size_t(sa)].get();
-        const Entity* eb = entities[std::size_t(sb)].get();
+        const Entity* ea = entity_at(m->getBody0()->getUserIndex());
+        const Entity* eb = entity_at(m->getBody1()->getUserIndex());
         if (!ea || !eb) continue;
         const bool trigger = ea->kind == Entity::Kind::Trigger || eb->kind == Entity::Kind::Trigger;
         if (!trigger) {
@@ -246,6 +248,8 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
         }
         // Without compound shapes a manifold is one collider pair.
         const bool single = !ea->compound && !eb->compound;
+        // The marks above brought both entities' hearing up to date.
+        const bool stay_heard = (ea->hears | eb->hears) & (trigger ? kHearsTriggerStay : kHearsCollisionStay);
         const std::size_t first = out.size();
         for (int c = 0; c < contacts; ++c) {
             const btManifoldPoint& pt = m->getContactPoint(c);
@@ -259,10 +263,13 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
             if (seen) continue;
             Pair p;
             p.trigger = trigger;
+            p.stay_heard = stay_heard;
             const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
             p.point = to_glm(mid);
             glm::vec3 normal = to_glm(pt.m_normalWorldOnB);  // towards body 0
-            glm::vec3 rel = velocity_at(*ea, mid) - velocity_at(*eb, mid);
+            // A trigger's velocity is worked out only for the reports that
+            // are delivered (see dispatch): most trigger stays are not.
+            glm::vec3 rel = trigger ? glm::vec3(0.0f) : velocity_at(*ea, mid) - velocity_at(*eb, mid);
             if (ca->id() > cb->id()) {
                 std::swap(ca, cb);
                 normal = -normal;
@@ -288,28 +295,29 @@ Collider* PhysicsModule::Impl::resolve(std::uint64_t id) const {
     return nullptr;
 }
 
-bool PhysicsModule::Impl::listens(const Entity& e) const {
+std::uint8_t PhysicsModule::Impl::hears(const Entity& e) const {
     // Components are only ever appended to the engine's list: while its
-    // length stays put, no object got a new one.
+    // length stays put, no object got a new one. One that was destroyed may
+    // still count as heard, which costs a look and never loses a report.
     const std::size_t generation = engine ? engine->components().size() : 0;
-    if (generation == e.listen_generation) return e.listens;
+    if (generation == e.listen_generation) return e.hears;
     e.listen_generation = generation;
-    std::size_t sig = e.anchor->components().size();
-    const SceneObject* body_object = e.body ? &e.body->object() : nullptr;
-    if (body_object && body_object != e.anchor) sig += body_object->components().size() << 20;
-    for (const Collider* c : e.colliders)
-        if (&c->object() != e.anchor) sig += c->object().components().size() << 8;
-    if (sig == e.listen_signature) return e.listens;
-    e.listen_signature = sig;
-    auto any = [&](const SceneObject& o) {
-        for (auto& comp : o.components())
-            if (!comp->destroyed() && listener(*comp)) return true;
-        return false;
+    std::uint8_t bits = 0;
+    auto scan = [&](const SceneObject& o) {
+        for (auto& comp : o.components()) {
+            if (comp->destroyed() || !listener(*comp)) continue;
+            bits |= kHearsAny;
+            if (comp->callback_mask() & Component::kTriggerStay) bits |= kHearsTriggerStay;
+            if (comp->callback_mask() & Component::kCollisionStay) bits |= kHearsCollisionStay;
+        }
     };
-    bool found = any(*e.anchor) || (body_object && any(*body_object));
-    for (const Collider* c : e.colliders) found = found || any(c->object());
-    e.listens = found;
-    return found;
+    scan(*e.anchor);
+    const SceneObject* body_object = e.body ? &e.body->object() : nullptr;
+    if (body_object && body_object != e.anchor) scan(*body_object);
+    for (const Collider* c : e.colliders)
+        if (&c->object() != e.anchor && &c->object() != body_object) scan(c->object());
+    e.hears = bits;
+    return bits;
 }
 
 bool PhysicsModule::Impl::listener(const Component& c) const {
@@ -320,14 +328,13 @@ bool PhysicsModule::Impl::listener(const Component& c) const {
     return true;
 }
 
-void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
+void PhysicsModule::Impl::deliver(Phase phase, const Pair& p, bool side_a) {
     Collider* own = side_a ? p.a : p.b;
     Collider* other = side_a ? p.b : p.a;
     // The other side may be gone by now: nobody to report.
     if (!own || !other || own->destroyed() || other->destroyed()) return;
-    if (own->entity_ >= 0 && own->entity_ < int(entities.size()) && entities[std::size_t(own->entity_)] &&
-        !listens(*entities[std::size_t(own->entity_)]))
-        return;
+    if (const Entity* e = entity_at(own->entity_); e && !listens(*e)) return;
+    const std::uint8_t stay_bit = p.trigger ? Component::kTriggerStay : Component::kCollisionStay;
     SceneObject* targets[2] = {&own->object(), nullptr};
     Rigidbody* own_body = own->attached_rigidbody();
     if (own_body && &own_body->object() != targets[0]) targets[1] = &own_body->object();
@@ -336,7 +343,7 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
 
     static const char* names[2][3] = {{"on_collision_enter", "on_collision_stay", "on_collision_exit"},
                                       {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"}};
-    const char* what = names[p.trigger ? 1 : 0][phase];
+    const char* what = names[p.trigger ? 1 : 0][int(phase)];
     const std::uint64_t epoch = removals;
     for (SceneObject* target : targets) {
         if (!target || target->destroyed() || !target->active_in_hierarchy()) continue;
@@ -345,21 +352,18 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
         for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
             Component* comp = target->components()[i].get();
             if (comp->destroyed() || !comp->enabled() || !listener(*comp)) continue;
+            if (phase == Phase::Stay && !(comp->callback_mask() & stay_bit)) continue;
             engine->call(*comp, what, [&] {
-                if (p.trigger) {
-                    if (phase == 0)
-                        comp->on_trigger_enter(c);
-                    else if (phase == 1)
-                        comp->on_trigger_stay(c);
-                    else
-                        comp->on_trigger_exit(c);
-                } else {
-                    if (phase == 0)
-                        comp->on_collision_enter(c);
-                    else if (phase == 1)
-                        comp->on_collision_stay(c);
-                    else
-                        comp->on_collision_exit(c);
+                switch (phase) {
+                    case Phase::Enter:
+                        p.trigger ? comp->on_trigger_enter(c) : comp->on_collision_enter(c);
+                        break;
+                    case Phase::Stay:
+                        p.trigger ? comp->on_trigger_stay(c) : comp->on_collision_stay(c);
+                        break;
+                    case Phase::Exit:
+                        p.trigger ? comp->on_trigger_exit(c) : comp->on_collision_exit(c);
+                        break;
                 }
             });
             // Something was removed: our side or theirs may be gone.
@@ -372,20 +376,25 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
 void PhysicsModule::Impl::dispatch(std::vector<Pair> now) {
     if (removals != pairs_epoch)
         for (Pair& p : pairs) resolve(p);
-    struct Event {
-        int phase;  // 0 enter, 1 stay, 2 exit
-        Pair pair;
+    // Both lists are sorted: one merge walk finds the enters, stays and
+    // exits. A stay nobody hears (the usual case: a crate on the ground, a
+    // trigger that counts entries) is not even listed.
+    events.clear();
+    auto listed = [&](Phase phase, Pair& p) {
+        // Before any callback runs, so bodies move as they did in the step.
+        if (p.trigger)
+            p.relative_velocity =
+                velocity_at(entity_at(p.a->entity_), p.point) - velocity_at(entity_at(p.b->entity_), p.point);
+        events.push_back({phase, p});
     };
-    std::vector<Event> events;
-    events.reserve(now.size() + pairs.size());
     std::size_t i = 0, j = 0;
     while (i < pairs.size() || j < now.size()) {
-        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j]))
-            events.push_back({2, pairs[i++]});
-        else if (i == pairs.size() || now[j] < pairs[i])
-            events.push_back({0, now[j++]});
-        else {
-            events.push_back({1, now[j]});
+        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
+            events.push_back({Phase::Exit, pairs[i++]});
+        } else if (i == pairs.size() || now[j] < pairs[i]) {
+            listed(Phase::Enter, now[j++]);
+        } else {
+            if (now[j].stay_heard) listed(Phase::Stay, now[j]);
             ++i, ++j;
         }
     }
@@ -475,10 +484,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        const int slot = r.m_collisionObject->getUserIndex();
-        if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)])
-            return m_closestHitFraction;
-        const Entity& e = *impl.entities[std::size_t(slot)];
+        const Entity* hit = impl.entity_at(r.m_collisionObject->getUserIndex());
+        if (!hit) return m_closestHitFraction;
+        const Entity& e = *hit;
         const int child = (e.compound && r.m_localShapeInfo) ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = e.collider_for(child);
         if (!c || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
@@ -523,11 +531,9 @@ btDiscreteDynamicsWorld& bullet_world(PhysicsModule& module) { return module.imp
 Collider* collider_of(const PhysicsModule& module, const btCollisionObject* object, int child_index) {
     if (!object) return nullptr;
     const auto& impl = module.impl();
-    const int slot = object->getUserIndex();
-    if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)]) return nullptr;
-    const Entity& e = *impl.entities[std::size_t(slot)];
-    if (e.object.get() != object) return nullptr;
-    return e.collider_for(child_index);
+    const Entity* e = impl.entity_at(object->getUserIndex());
+    if (!e || e->object.get() != object) return nullptr;
+    return e->collider_for(child_index);
 }
 
 bool belongs_to(const btCollisionObject* object, const Rigidbody& body) {
