@@ -64,15 +64,13 @@ PhysicsModule::Impl::~Impl() {
         if (entities[std::size_t(i)]) destroy_entity(i);
 }
 
-Entity* PhysicsModule::Impl::entity_of(const Rigidbody& rb) const {
-    return entity_at(rb.entity_);
-}
+Entity* PhysicsModule::Impl::entity_of(const Rigidbody& rb) const { return entity_at(rb.entity_); }
 
 btTransform PhysicsModule::Impl::anchor_transform(const Entity& e) const {
     const Transform& t = e.anchor->transform();
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
-    glm::vec3 local = e.offset;
+    glm::vec3 local = e.fixed ? e.fixed->offset : glm::vec3(0.0f);
     if (e.kind == Entity::Kind::Body) local = e.body->center_of_mass;
     btTransform out;
     out.setRotation(to_bt(q));
@@ -173,29 +171,28 @@ void PhysicsModule::Impl::destroy_entity(int slot) {
 
 bool PhysicsModule::Impl::build_shape(Entity& e) {
     e.shapes.clear();
-    e.mesh.reset();
     e.compound = false;
-    e.offset = glm::vec3(0.0f);
     if (e.kind != Entity::Kind::Body) {
+        FixedPart& f = e.fixed.emplace();
         Collider& c = *e.colliders.front();
-        e.offset = c.center * abs_scale(c.object()) * glm::sign(c.object().transform().lossy_scale());
+        f.offset = c.center * abs_scale(c.object()) * glm::sign(c.object().transform().lossy_scale());
         if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
             const std::size_t tris = mesh->triangles.size() / 3;
             if (tris == 0 || mesh->vertices.empty()) return false;
             const glm::vec3 s = c.object().transform().lossy_scale();
-            e.mesh_vertices.clear();
+            f.mesh_vertices.clear();
             for (auto& v : mesh->vertices)
-                for (int k = 0; k < 3; ++k) e.mesh_vertices.push_back((v * s)[k]);
-            e.mesh_indices.assign(mesh->triangles.begin(), mesh->triangles.begin() + std::ptrdiff_t(tris * 3));
-            for (int& i : e.mesh_indices)
+                for (int k = 0; k < 3; ++k) f.mesh_vertices.push_back((v * s)[k]);
+            f.mesh_indices.assign(mesh->triangles.begin(), mesh->triangles.begin() + std::ptrdiff_t(tris * 3));
+            for (int& i : f.mesh_indices)
                 if (i < 0 || i >= int(mesh->vertices.size())) {
                     log_warning("MeshCollider on \"" + c.object().path() + "\" has a vertex index out of range");
                     return false;
                 }
-            e.mesh = std::make_unique<btTriangleIndexVertexArray>(int(tris), e.mesh_indices.data(),
+            f.mesh = std::make_unique<btTriangleIndexVertexArray>(int(tris), f.mesh_indices.data(),
                                                                   3 * int(sizeof(int)), int(mesh->vertices.size()),
-                                                                  e.mesh_vertices.data(), 3 * int(sizeof(btScalar)));
-            e.shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true));
+                                                                  f.mesh_vertices.data(), 3 * int(sizeof(btScalar)));
+            e.shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(f.mesh.get(), true));
             return true;
         }
         auto shape = primitive_shape(c);
@@ -273,9 +270,9 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
     const Collider* first = e->colliders.empty() ? nullptr : e->colliders.front();
     int group = kGroupStatic, mask = kMaskStatic, body_group = -1;
     if (kind == Entity::Kind::Body) {
-        e->motion = std::make_unique<TargetMotionState>();
-        e->motion->target = start;
-        btRigidBody::btRigidBodyConstructionInfo info(0, e->motion.get(), shape, btVector3(0, 0, 0));
+        e->moving.emplace().motion = std::make_unique<TargetMotionState>();
+        e->moving->motion->target = start;
+        btRigidBody::btRigidBodyConstructionInfo info(0, e->moving->motion.get(), shape, btVector3(0, 0, 0));
         if (first) {
             info.m_friction = first->friction;
             info.m_restitution = first->bounciness;
@@ -335,8 +332,10 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
     }
     const glm::vec3 p = e->anchor->transform().position();
     const glm::quat q = e->anchor->transform().rotation();
-    e->prev_pos = e->cur_pos = p;
-    e->prev_rot = e->cur_rot = q;
+    if (e->moving) {
+        e->moving->prev_pos = e->moving->cur_pos = p;
+        e->moving->prev_rot = e->moving->cur_rot = q;
+    }
     slot_by_key[key] = slot;
     entities[std::size_t(slot)] = std::move(e);
     return slot;
@@ -367,7 +366,7 @@ void PhysicsModule::Impl::reshape_body(Entity& e, std::vector<Collider*> cols, s
     }
     const btTransform t = anchor_transform(e);
     rb->setCenterOfMassTransform(t);
-    e.motion->target = t;
+    e.moving->motion->target = t;
     e.body->applied_.valid = false;
     apply_body_settings(*e.body, e, true);
     world.addRigidBody(rb, kGroupDynamic, kMaskDynamic);
@@ -391,7 +390,7 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
         rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setMassProps(0, btVector3(0, 0, 0));
         rb->forceActivationState(DISABLE_DEACTIVATION);
-        e.motion->target = rb->getWorldTransform();
+        e.moving->motion->target = rb->getWorldTransform();
     } else {
         rb->setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
@@ -427,8 +426,8 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
     if (kind_changed) world.addRigidBody(rb, kGroupDynamic, kMaskDynamic);
     if (!b.is_kinematic) rb->activate(true);
     a = {b.mass, b.drag, b.angular_drag, b.use_gravity, b.is_kinematic, b.can_sleep, b.constraints, true};
-    e.kinematic = b.is_kinematic;
-    if (b.is_kinematic) e.asleep = false;
+    e.moving->kinematic = b.is_kinematic;
+    if (b.is_kinematic) e.moving->asleep = false;
 }
 
 }  // namespace engine::physics

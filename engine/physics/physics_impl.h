@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -58,35 +59,53 @@ enum Hearing : std::uint8_t {
 // The three reports of a contact, in the order a pair lives through them.
 enum class Phase { Enter, Stay, Exit };
 
+// What only a Body entity has: how Bullet last moved it, and its last two
+// poses for drawing between ticks.
+struct MovingPart {
+    std::unique_ptr<TargetMotionState> motion;
+    bool asleep = false;     // Bullet had it asleep after the last tick
+    bool kinematic = false;  // as last applied to Bullet
+    glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
+    glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
+};
+
+// What only static colliders and triggers have: their one collider's place
+// on its object, and a mesh collider's triangles as Bullet reads them.
+struct FixedPart {
+    glm::vec3 offset{0.0f};  // shape centre in the anchor's frame
+    std::vector<btScalar> mesh_vertices;
+    std::vector<int> mesh_indices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+};
+
+// One Bullet object and the components it stands for, of one of three kinds:
+//   Body     a Rigidbody; its colliders (own and children's) are one shape,
+//            compound when there are several or one sits off the centre.
+//   Static   one collider without a body; moved only by game code.
+//   Trigger  one trigger collider, on its own or riding on a body.
+// A Body has `moving`, the others `fixed`; everything else is common.
 struct Entity {
     enum class Kind { Static, Body, Trigger };
     Kind kind = Kind::Static;
-    std::uint64_t key = 0;
-    int slot = -1;
+    std::uint64_t key = 0;      // the Rigidbody's id (Body) or the collider's
+    int slot = -1;              // index in Impl::entities, kept in the Bullet object's user index
     Rigidbody* body = nullptr;  // Body: the body itself; Trigger: the body it rides on
     Ref<Rigidbody> body_ref;
     std::vector<Collider*> colliders;  // compound child order
     std::vector<Ref<Collider>> collider_refs;
-    std::vector<std::uint64_t> signature;
-    SceneObject* anchor = nullptr;
+    std::vector<std::uint64_t> signature;  // what it was built from, to spot changes
+    SceneObject* anchor = nullptr;         // the object whose transform places it
     int watch_index = -1;
-    bool asleep = false;     // Body: Bullet had it asleep after the last tick
-    bool kinematic = false;  // Body: as last applied to Bullet
-    bool warned_pose = false;
     bool compound = false;
-    glm::vec3 offset{0.0f};  // static/trigger: shape centre in the anchor's frame
+    std::uint8_t warned_inputs = 0;  // Input bits already named in the log
+    std::optional<MovingPart> moving;
+    std::optional<FixedPart> fixed;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<btScalar> mesh_vertices;
-    std::vector<int> mesh_indices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<TargetMotionState> motion;
     std::unique_ptr<btCollisionObject> object;
     // What the components on the objects this entity reports to can hear
     // (Hearing bits), worked out again whenever the engine gained a component.
     mutable std::size_t listen_generation = ~std::size_t(0);
     mutable std::uint8_t hears = kHearsAll;
-    glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
-    glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
     Collider* collider_for(int child_index) const {
@@ -107,7 +126,9 @@ struct Pair {
     Collider* b = nullptr;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};             // towards a
-    glm::vec3 relative_velocity{0.0f};  // a's minus b's
+    // a's minus b's; for a trigger pair filled in only for the reports that
+    // are delivered (most trigger stays are not), so an exit carries the last one.
+    glm::vec3 relative_velocity{0.0f};
     bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool same(const Pair& o) const { return lo == o.lo && hi == o.hi; }
 };
@@ -174,7 +195,9 @@ struct PhysicsModule::Impl {
     std::uint64_t next_id = 1;
     std::uint64_t ticks = 0;
     bool dirty = false;
-    bool busy = false;  // inside the world step: no rebuilds
+    bool busy = false;
+    std::uint8_t warned_inputs =
+        0;  // the world's own inputs (gravity, rays) named in the log  // inside the world step: no rebuilds
 
     Impl();
     ~Impl();

@@ -49,6 +49,26 @@ Collision seen_from(const Pair& p, Collider* own, Collider* other, bool side_a) 
 
 }  // namespace
 
+bool finite_or_warn(std::initializer_list<float> values, Input what, const SceneObject* where, std::uint8_t& warned) {
+    float sum = 0;
+    for (float v : values) sum += v * 0.0f;  // NaN for any NaN or infinity, else 0
+    if (sum == 0) return true;
+    const auto bit = std::uint8_t(what);
+    if (!(warned & bit)) {
+        const char* name = what == Input::Pose              ? "a position or rotation"
+                           : what == Input::Velocity        ? "a velocity"
+                           : what == Input::AngularVelocity ? "an angular velocity"
+                           : what == Input::Force           ? "a force"
+                           : what == Input::Torque          ? "a torque"
+                           : what == Input::Drive           ? "a steering, engine or brake value"
+                                                            : "a gravity or ray";
+        const std::string who = where ? "\"" + where->path() + "\"" : std::string("the world");
+        log_warning("physics: " + who + " was given " + name + " that is not a number; ignored");
+        warned |= bit;
+    }
+    return false;
+}
+
 PhysicsModule::PhysicsModule() : impl_(std::make_unique<Impl>()) {}
 PhysicsModule::~PhysicsModule() = default;
 
@@ -70,6 +90,7 @@ void PhysicsModule::shutdown() { impl_->pairs.clear(); }
 
 glm::vec3 PhysicsModule::gravity() const { return to_glm(impl_->world.getGravity()); }
 void PhysicsModule::set_gravity(const glm::vec3& g) {
+    if (!finite_or_warn({g.x, g.y, g.z}, Input::World, nullptr, impl_->warned_inputs)) return;
     impl_->world.setGravity(to_bt(g));
     for (int slot : impl_->body_slots) {
         Entity& e = *impl_->entities[std::size_t(slot)];
@@ -142,7 +163,7 @@ void PhysicsModule::Impl::push() {
         apply_body_settings(*h.e->body, *h.e, false);
         // Velocity written since the last step (set_velocity before the new
         // mask was applied, a pending one) must not move a frozen axis either.
-        if (h.e->body->constraints != FreezeNone && !h.e->kinematic) hold_frozen_axes(*h.rb);
+        if (h.e->body->constraints != FreezeNone && !h.e->moving->kinematic) hold_frozen_axes(*h.rb);
     }
     for (Watch& w : watch) {
         const std::uint64_t v = w.transform->version();
@@ -150,22 +171,16 @@ void PhysicsModule::Impl::push() {
         w.seen = v;
         Entity& e = *entities[std::size_t(w.slot)];
         const btTransform t = anchor_transform(e);
-        // A broken pose from game code (NaN, infinity) would poison the whole
-        // world: keep the body where it was and say so once.
+        // A broken pose keeps the body where it was.
         const btVector3& o = t.getOrigin();
         const btQuaternion r = t.getRotation();
-        if (!std::isfinite(o.x() + o.y() + o.z() + r.x() + r.y() + r.z() + r.w())) {
-            if (!e.warned_pose)
-                log_warning("physics: \"" + e.anchor->path() +
-                            "\" was given a position or rotation that is not a number; ignored");
-            e.warned_pose = true;
+        if (!finite_or_warn({o.x(), o.y(), o.z(), r.x(), r.y(), r.z(), r.w()}, Input::Pose, e.anchor, e.warned_inputs))
             continue;
-        }
         switch (e.kind) {
             case Entity::Kind::Body:
-                if (e.asleep) apply_body_settings(*e.body, e, false);
-                if (e.kinematic) {
-                    e.motion->target = t;
+                if (e.moving->asleep) apply_body_settings(*e.body, e, false);
+                if (e.moving->kinematic) {
+                    e.moving->motion->target = t;
                 } else {
                     // Placed where game code put it; its velocity carries on.
                     e.rigid()->setCenterOfMassTransform(t);
@@ -199,15 +214,16 @@ void PhysicsModule::Impl::pull() {
         const bool active = h.rb->isActive();
         if (!active && h.settled) continue;
         Entity& e = *h.e;
-        e.prev_pos = e.cur_pos;
-        e.prev_rot = e.cur_rot;
-        if (e.kinematic) {
+        MovingPart& mv = *e.moving;
+        mv.prev_pos = mv.cur_pos;
+        mv.prev_rot = mv.cur_rot;
+        if (mv.kinematic) {
             h.settled = false;
-            e.cur_pos = e.anchor->transform().position();
-            e.cur_rot = e.anchor->transform().rotation();
+            mv.cur_pos = e.anchor->transform().position();
+            mv.cur_rot = e.anchor->transform().rotation();
             continue;
         }
-        e.asleep = !active;
+        mv.asleep = !active;
         h.settled = !active;
         if (!active) continue;
         const btTransform& t = h.rb->getWorldTransform();
@@ -216,8 +232,8 @@ void PhysicsModule::Impl::pull() {
         Transform& tr = e.anchor->transform();
         tr.set_position_and_rotation(p, q);
         watch[std::size_t(e.watch_index)].seen = tr.version();
-        e.cur_pos = p;
-        e.cur_rot = q;
+        mv.cur_pos = p;
+        mv.cur_rot = q;
     }
 }
 
@@ -243,7 +259,7 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
         if (!ea || !eb) continue;
         const bool trigger = ea->kind == Entity::Kind::Trigger || eb->kind == Entity::Kind::Trigger;
         if (!trigger) {
-            auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->kinematic; };
+            auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->moving->kinematic; };
             if (!moving(ea) && !moving(eb)) continue;
         }
         // Without compound shapes a manifold is one collider pair.
@@ -426,8 +442,8 @@ void PhysicsModule::reset_interpolation() {
     for (int slot : impl_->body_slots) {
         Entity& e = *impl_->entities[std::size_t(slot)];
         if (!e.body_ref) continue;
-        e.cur_pos = e.prev_pos = e.anchor->transform().position();
-        e.cur_rot = e.prev_rot = e.anchor->transform().rotation();
+        e.moving->cur_pos = e.moving->prev_pos = e.anchor->transform().position();
+        e.moving->cur_rot = e.moving->prev_rot = e.anchor->transform().rotation();
     }
 }
 
@@ -438,12 +454,12 @@ glm::mat4 PhysicsModule::interpolated_matrix(const SceneObject& object, float al
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         auto it = impl_->body_by_anchor.find(&t->object());
         if (it == impl_->body_by_anchor.end()) continue;
-        const Entity& e = *impl_->entities[std::size_t(it->second)];
+        const MovingPart& mv = *impl_->entities[std::size_t(it->second)]->moving;
         const float a = std::clamp(alpha, 0.0f, 1.0f);
-        const glm::vec3 p = glm::mix(e.prev_pos, e.cur_pos, a);
-        const glm::quat q = glm::slerp(e.prev_rot, e.cur_rot, a);
+        const glm::vec3 p = glm::mix(mv.prev_pos, mv.cur_pos, a);
+        const glm::quat q = glm::slerp(mv.prev_rot, mv.cur_rot, a);
         const glm::mat4 shown = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
-        const glm::mat4 latest = glm::translate(glm::mat4(1.0f), e.cur_pos) * glm::mat4_cast(e.cur_rot);
+        const glm::mat4 latest = glm::translate(glm::mat4(1.0f), mv.cur_pos) * glm::mat4_cast(mv.cur_rot);
         return shown * glm::inverse(latest) * world;
     }
     return world;
@@ -506,6 +522,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 bool PhysicsModule::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                             std::uint32_t layer_mask, RaycastHit& hit, bool hit_triggers) {
     ensure_built();
+    if (!finite_or_warn({origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, max_distance},
+                        Input::World, nullptr, impl_->warned_inputs))
+        return false;
     const float len = glm::length(direction);
     if (!(len > 0) || !(max_distance > 0)) return false;
     const glm::vec3 dir = direction / len;

@@ -15,8 +15,8 @@ public:
     // Objects whose collision group is in `resting_groups` start at rest.
     explicit StaticAwareBroadphase(int resting_groups) : resting_groups_(resting_groups) {}
 
-    btBroadphaseProxy* createProxy(const btVector3& aabb_min, const btVector3& aabb_max, int shape_type,
-                                   void* user, int group, int mask, btDispatcher* dispatcher) override;
+    btBroadphaseProxy* createProxy(const btVector3& aabb_min, const btVector3& aabb_max, int shape_type, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override;
 
 private:
     int resting_groups_;

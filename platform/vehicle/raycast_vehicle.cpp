@@ -78,14 +78,18 @@ bool RaycastVehicle::still_valid() const { return vehicle_ && bullet_body(*chass
 
 int RaycastVehicle::wheel_count() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
 
+bool RaycastVehicle::takes(int w, float value) {
+    return w >= 0 && w < wheel_count() && finite_or_warn({value}, Input::Drive, &chassis_->object(), warned_inputs_);
+}
+
 void RaycastVehicle::set_steering(int w, float radians) {
-    if (w >= 0 && w < wheel_count()) vehicle_->setSteeringValue(radians, w);
+    if (takes(w, radians)) vehicle_->setSteeringValue(radians, w);
 }
 void RaycastVehicle::set_engine_force(int w, float n) {
-    if (w >= 0 && w < wheel_count()) vehicle_->applyEngineForce(n, w);
+    if (takes(w, n)) vehicle_->applyEngineForce(n, w);
 }
 void RaycastVehicle::set_brake(int w, float n) {
-    if (w >= 0 && w < wheel_count()) vehicle_->setBrake(std::max(n, 0.0f), w);
+    if (takes(w, n)) vehicle_->setBrake(std::max(n, 0.0f), w);
 }
 float RaycastVehicle::steering(int w) const {
     return (w >= 0 && w < wheel_count()) ? float(vehicle_->getSteeringValue(w)) : 0.0f;
