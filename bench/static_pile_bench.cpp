@@ -62,6 +62,20 @@ void BM_StaticPileFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticPileFrame)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// One frame in which one static collider of the pile is switched off or on
+// again (a door, a blinking obstacle): the collider leaves or joins the pile.
+void BM_StaticPileToggle(benchmark::State& state) {
+    auto e = make_pile(int(state.range(0)));
+    for (int i = 0; i < 60; ++i) e->frame(0.02);
+    auto* toggled = e->find("Static 1");
+    for (auto _ : state) {
+        toggled->set_active(!toggled->active_self());
+        e->frame(0.02);
+    }
+    state.counters["colliders"] = double(state.range(0));
+}
+BENCHMARK(BM_StaticPileToggle)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // step when components come and go.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -78,39 +79,71 @@ btTransform PhysicsModule::Impl::anchor_transform(const Entity& e) const {
     return out;
 }
 
+PhysicsModule::Impl::Want PhysicsModule::Impl::want_of(Collider& c) const {
+    Rigidbody* rb = owner_body(c);
+    const bool mesh = dynamic_cast<MeshCollider*>(&c) != nullptr;
+    if (c.is_trigger) return {Entity::Kind::Trigger, rb, {&c}};
+    if (rb && !mesh) return {Entity::Kind::Body, rb, {}};  // part of the body's shape
+    if (rb) log_warning("MeshCollider on \"" + c.object().path() + "\" stays static under a Rigidbody");
+    return {Entity::Kind::Static, nullptr, {&c}};
+}
+
+std::vector<std::uint64_t> PhysicsModule::Impl::signature_of(const Want& w) {
+    std::vector<std::uint64_t> sig;
+    sig.push_back(std::uint64_t(w.kind));
+    sig.push_back(w.body ? w.body->id_ : 0);
+    sig.push_back(w.body ? w.body->revision_ : 0);
+    for (auto* c : w.cols) {
+        sig.push_back(c->id());
+        sig.push_back(c->revision());
+    }
+    return sig;
+}
+
 void PhysicsModule::Impl::rebuild() {
     dirty = false;
-    struct Want {
-        Entity::Kind kind;
-        Rigidbody* body = nullptr;
-        std::vector<Collider*> cols;
-    };
+    if (full_rebuild || !rebuild_changed_colliders()) rebuild_all();
+    full_rebuild = false;
+    changed.clear();
+}
+
+bool PhysicsModule::Impl::rebuild_changed_colliders() {
+    // Only colliders that are, or become, entities of their own (static ones,
+    // triggers) are handled here; one that belongs to a body's shape changes
+    // the body, which the full pass does. Checked before anything is touched.
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::vector<std::optional<Want>> wants(changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (auto it = colliders.find(changed[i]); it != colliders.end()) {
+            wants[i] = want_of(*it->second);
+            if (wants[i]->kind == Entity::Kind::Body) return false;
+        }
+    }
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (auto s = slot_by_key.find(changed[i]); s != slot_by_key.end()) {
+            if (wants[i] && signature_of(*wants[i]) == entities[std::size_t(s->second)]->signature) {
+                wants[i].reset();
+                continue;
+            }
+            destroy_entity(s->second);
+        }
+        if (wants[i])
+            create_entity(wants[i]->kind, changed[i], wants[i]->body, wants[i]->cols, signature_of(*wants[i]));
+    }
+    return true;
+}
+
+void PhysicsModule::Impl::rebuild_all() {
     std::map<std::uint64_t, Want> want;
     for (auto& [id, rb] : bodies) want[id] = {Entity::Kind::Body, rb, {}};
     for (auto& [id, c] : colliders) {
-        Rigidbody* rb = owner_body(*c);
-        const bool mesh = dynamic_cast<MeshCollider*>(c) != nullptr;
-        if (c->is_trigger) {
-            want[id] = {Entity::Kind::Trigger, rb, {c}};
-        } else if (!rb || mesh) {
-            if (rb && mesh)
-                log_warning("MeshCollider on \"" + c->object().path() + "\" stays static under a Rigidbody");
-            want[id] = {Entity::Kind::Static, nullptr, {c}};
-        } else {
-            want[rb->id_].cols.push_back(c);
-        }
+        Want w = want_of(*c);
+        if (w.kind == Entity::Kind::Body)
+            want[w.body->id_].cols.push_back(c);
+        else
+            want[id] = std::move(w);
     }
-    auto signature_of = [](const Want& w) {
-        std::vector<std::uint64_t> sig;
-        sig.push_back(std::uint64_t(w.kind));
-        sig.push_back(w.body ? w.body->id_ : 0);
-        sig.push_back(w.body ? w.body->revision_ : 0);
-        for (auto* c : w.cols) {
-            sig.push_back(c->id());
-            sig.push_back(c->revision());
-        }
-        return sig;
-    };
 
     for (int slot = 0; slot < int(entities.size()); ++slot) {
         Entity* e = entities[std::size_t(slot)].get();
@@ -133,18 +166,13 @@ void PhysicsModule::Impl::rebuild() {
         destroy_entity(slot);
     }
     for (auto& [key, w] : want) create_entity(w.kind, key, w.body, std::move(w.cols), signature_of(w));
+    // Colliders may have moved between entities: everyone's hearing anew.
+    for (auto& e : entities)
+        if (e) e->listen_generation = ~std::size_t(0);
     marks_generation = ~std::size_t(0);
     hot.clear();
     for (int slot : body_slots)
         hot.push_back({entities[std::size_t(slot)]->rigid(), entities[std::size_t(slot)].get(), false});
-    watch.clear();
-    for (auto& e : entities)
-        if (e) e->listen_generation = ~std::size_t(0);
-    for (auto& e : entities)
-        if (e) {
-            e->watch_index = int(watch.size());
-            watch.push_back({&e->anchor->transform(), e->anchor->transform().version(), e->slot});
-        }
 }
 
 void PhysicsModule::Impl::destroy_entity(int slot) {
@@ -165,6 +193,13 @@ void PhysicsModule::Impl::destroy_entity(int slot) {
         if (it != body_by_anchor.end() && it->second == slot) body_by_anchor.erase(it);
     }
     slot_by_key.erase(e->key);
+    // The last watch entry takes this one's place.
+    if (e->watch_index >= 0 && e->watch_index < int(watch.size())) {
+        watch[std::size_t(e->watch_index)] = watch.back();
+        if (Entity* moved = entity_at(watch.back().slot); moved && moved != e.get())
+            moved->watch_index = e->watch_index;
+        watch.pop_back();
+    }
     e.reset();
     free_slots.push_back(slot);
 }
@@ -337,6 +372,9 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
         e->moving->prev_rot = e->moving->cur_rot = q;
     }
     slot_by_key[key] = slot;
+    e->watch_index = int(watch.size());
+    watch.push_back({&e->anchor->transform(), e->anchor->transform().version(), slot});
+    e->object->setUserIndex3(listens(*e) ? 1 : 0);
     entities[std::size_t(slot)] = std::move(e);
     return slot;
 }

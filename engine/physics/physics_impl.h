@@ -125,7 +125,7 @@ struct Pair {
     Collider* a = nullptr;
     Collider* b = nullptr;
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};             // towards a
+    glm::vec3 normal{0.0f};  // towards a
     // a's minus b's; for a trigger pair filled in only for the reports that
     // are delivered (most trigger stays are not), so an exit carries the last one.
     glm::vec3 relative_velocity{0.0f};
@@ -195,6 +195,8 @@ struct PhysicsModule::Impl {
     std::uint64_t next_id = 1;
     std::uint64_t ticks = 0;
     bool dirty = false;
+    bool full_rebuild = true;            // a body or a shape changed: look at everything
+    std::vector<std::uint64_t> changed;  // colliders added or removed since the last build
     bool busy = false;
     std::uint8_t warned_inputs =
         0;  // the world's own inputs (gravity, rays) named in the log  // inside the world step: no rebuilds
@@ -203,7 +205,20 @@ struct PhysicsModule::Impl {
     ~Impl();
 
     // physics_build.cpp
+    // What a collider makes: an entity of its own, or a part of a body's shape.
+    struct Want {
+        Entity::Kind kind;
+        Rigidbody* body = nullptr;
+        std::vector<Collider*> cols;
+    };
+    Want want_of(Collider& c) const;
+    static std::vector<std::uint64_t> signature_of(const Want& w);
     void rebuild();
+    // Colliders added or removed since the last build, each alone: a pile of
+    // static colliders is not walked again when one of them comes or goes.
+    // False (nothing done) when a change reaches a body's shape.
+    bool rebuild_changed_colliders();
+    void rebuild_all();
     void destroy_entity(int slot);
     int create_entity(Entity::Kind kind, std::uint64_t key, Rigidbody* body, std::vector<Collider*> cols,
                       std::vector<std::uint64_t> signature);

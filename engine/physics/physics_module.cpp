@@ -109,9 +109,12 @@ void PhysicsModule::add(Collider& c) {
     impl_->colliders[c.id_] = &c;
     impl_->retired.erase(c.id_);
     c.registered_ = true;
+    impl_->changed.push_back(c.id_);
     impl_->dirty = true;
 }
 void PhysicsModule::remove(Collider& c) {
+    if (const Entity* e = impl_->entity_at(c.entity_); e && e->kind == Entity::Kind::Body) impl_->full_rebuild = true;
+    impl_->changed.push_back(c.id_);
     impl_->colliders.erase(c.id_);
     impl_->retired[c.id_] = {Ref<Collider>(&c), impl_->ticks};
     ++impl_->removals;
@@ -122,6 +125,7 @@ void PhysicsModule::add(Rigidbody& b) {
     if (!b.id_) b.id_ = impl_->next_id++;
     impl_->bodies[b.id_] = &b;
     b.registered_ = true;
+    impl_->full_rebuild = true;
     impl_->dirty = true;
 }
 void PhysicsModule::remove(Rigidbody& b) {
@@ -132,9 +136,13 @@ void PhysicsModule::remove(Rigidbody& b) {
     }
     impl_->bodies.erase(b.id_);
     b.registered_ = false;
+    impl_->full_rebuild = true;
     impl_->dirty = true;
 }
-void PhysicsModule::mark_dirty() { impl_->dirty = true; }
+void PhysicsModule::mark_dirty() {
+    impl_->full_rebuild = true;
+    impl_->dirty = true;
+}
 void PhysicsModule::ensure_built() {
     if (impl_->dirty && !impl_->busy) impl_->rebuild();
 }

@@ -105,6 +105,47 @@ TEST_F(Events, OverlappingStaticsNeverPairButBodiesStillReachThem) {
     EXPECT_NEAR(hoverer.transform().position().y, 5.0f, 0.05f);
 }
 
+// Static colliders and triggers that come and go are rebuilt on their own,
+// not with the whole world: what they do must not change for that, nor
+// when a collider that joins or leaves a body's shape comes in between.
+TEST_F(Events, StaticCollidersAndTriggersComingAndGoingKeepTheirEffect) {
+    ground();
+    auto& zone = static_box("Zone", {0, 1, 0}, {4, 2, 4});
+    zone.get_component<BoxCollider>()->is_trigger = true;
+    auto& zone_log = zone.add_component<Recorder>();
+    auto& shelf = static_box("Shelf", {10, 2, 0}, {3, 0.5f, 3});
+    auto& crate = object("Crate", {0, 0.5f, 0});
+    dynamic_box(crate).can_sleep = false;
+    auto& crate_log = crate.add_component<Recorder>();
+    auto& boxed = object("Boxed", {10, 2.75f, 0});
+    dynamic_box(boxed).can_sleep = false;
+    tick(30);
+    ASSERT_EQ(zone_log.count("trigger_enter:Crate:Untagged"), 1);
+    EXPECT_NEAR(boxed.transform().position().y, 2.75f, 0.05f);
+
+    zone.set_active(false);
+    tick(2);
+    zone.set_active(true);
+    tick(2);
+    // The zone's own object was off when the contact ended: only the crate hears that.
+    EXPECT_EQ(crate_log.count("trigger_exit:Zone:Untagged"), 1);
+    EXPECT_EQ(crate_log.count("trigger_enter:Zone:Untagged"), 2);
+    EXPECT_EQ(zone_log.count("trigger_enter:Crate:Untagged"), 2);
+
+    // A collider joining the crate's shape between two static changes.
+    auto& handle = object("Handle", {0, 0, 0.6f}, &crate);
+    handle.add_component<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    shelf.set_active(false);
+    tick(40);
+    EXPECT_LT(boxed.transform().position().y, 1.0f) << "the shelf went, the box should have fallen";
+    EXPECT_EQ(handle.get_component<BoxCollider>()->attached_rigidbody(), crate.get_component<Rigidbody>());
+    shelf.set_active(true);
+    boxed.transform().set_position({10, 2.75f, 0});
+    tick(30);
+    EXPECT_NEAR(boxed.transform().position().y, 2.75f, 0.05f) << "the shelf is back and holds the box";
+    EXPECT_EQ(crate_log.count("trigger_exit:Zone:Untagged"), 1) << "the crate is still in the zone";
+}
+
 TEST_F(Events, DeactivatedBodyInsideTriggerLeavesWithAnExit) {
     auto z = glide_through(engine, 5);
     tick(40);
