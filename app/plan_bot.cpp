@@ -186,9 +186,14 @@ private:
         const float dist = glm::length(glm::vec2(to.x, to.z));
         const float err = signed_yaw_error(heli->transform().forward(), to);
         in.set_axis_override("Vertical", std::clamp(to.y / 3.0f, -1.0f, 1.0f));
-        const bool arrived = dist < s.value("within", 6.0f) && std::abs(to.y) < 3.0f;
+        // A landing circle that caught the helicopter holds it across: only
+        // the height is left to fly, wherever over the circle it was caught.
+        const auto* body = heli->get_component<engine::physics::Rigidbody>();
+        const int across = engine::physics::FreezePositionX | engine::physics::FreezePositionZ;
+        const bool held = body && (body->constraints & across) == across;
+        const bool arrived = (held || dist < s.value("within", 6.0f)) && std::abs(to.y) < 3.0f;
         float throttle = 0.05f;  // above 0: a zero throttle forces a descent
-        if (!arrived) {
+        if (!arrived && !held) {
             in.set_axis_override("Horizontal", dist > 3 ? std::clamp(err / 8.0f, -1.0f, 1.0f) : 0.0f);
             if (std::abs(err) < 30) throttle = std::clamp(dist / 40.0f, 0.1f, s.value("max_throttle", 1.4f));
         } else {

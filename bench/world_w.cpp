@@ -1,7 +1,9 @@
 // World W through our engine: scene objects, per-object script components,
 // the physics module's trigger dispatch and the vehicle package's raycast
 // vehicle. Prints the same figures as world_w_plain; `--with-plain` runs that
-// program first (from the same folder) and adds the ratio of the loop times.
+// program too (from the same folder), in turns with this one, and adds the
+// ratio of their best loop times.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
@@ -103,9 +105,15 @@ Rigidbody& body(SceneObject& o, float mass) {
     return rb;
 }
 
-// Runs the plain-Bullet build beside this one, echoes its report and returns
-// its loop time (negative when it could not run).
-double run_plain(const char* self, int scale) {
+// The timed loop, on its own so that an instruction count can be limited to
+// it: valgrind --tool=callgrind --toggle-collect='*run_loop*'.
+[[gnu::noinline]] void run_loop(engine::Engine& e) {
+    for (int f = 1; f <= kFrames; ++f) e.frame(kFrameDelta);
+}
+
+// Runs the plain-Bullet build beside this one, echoes its report if asked and
+// returns its loop time (negative when it could not run).
+double run_plain(const char* self, int scale, bool echo) {
     auto plain = std::filesystem::path(self).parent_path() / "world_w_plain";
     std::string cmd = "'" + plain.string() + "' --scale " + std::to_string(scale) + " 2>/dev/null";
     FILE* f = popen(cmd.c_str(), "r");
@@ -113,35 +121,18 @@ double run_plain(const char* self, int scale) {
     double loop_ms = -1;
     char line[256];
     while (std::fgets(line, sizeof line, f)) {
-        std::fputs(line, stdout);
+        if (echo) std::fputs(line, stdout);
         std::sscanf(line, "loop_ms: %lf", &loop_ms);
     }
     return pclose(f) == 0 ? loop_ms : -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    bool with_plain = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--with-plain")
-            with_plain = true;
-        else
-            rest.push_back(argv[i]);
-    }
-    Layout layout{parse_scale(int(rest.size()), rest.data())};
-    double plain_ms = 0;
-    if (with_plain && (plain_ms = run_plain(argv[0], layout.scale)) < 0) {
-        std::fprintf(stderr, "world_w_plain did not run (it is looked for next to this program)\n");
-        return 1;
-    }
-    engine::set_log_echo(false);
-
+// Builds world W in a fresh engine and runs the loop.
+Report run_engine(const Layout& layout) {
+    g_enters = g_exits = 0;
     engine::Engine e;
     auto& physics = e.add_module<PhysicsModule>();
     physics.set_gravity({0, kGravity, 0});
-
     // Same creation order as the plain build, so Bullet sees the same world.
     box(e.create_object("Ground"), layout.ground(), kStaticFriction);
     for (int n = 0; n < kDynamicBoxes; ++n) {
@@ -152,7 +143,7 @@ int main(int argc, char** argv) {
     auto& car = e.create_object("Vehicle");
     box(car, {Vehicle::start, Vehicle::chassis_size}, kDynamicFriction);
     body(car, Vehicle::mass).can_sleep = false;
-    car.add_component<BenchVehicle>();
+    auto& driver = car.add_component<BenchVehicle>();
     for (int k = 0; k < layout.trigger_count(); ++k) {
         auto& o = e.create_object("Trigger " + std::to_string(k));
         box(o, layout.trigger(k), kStaticFriction);
@@ -174,11 +165,50 @@ int main(int argc, char** argv) {
     physics.ensure_built();
 
     auto t0 = Clock::now();
-    for (int f = 1; f <= kFrames; ++f) e.frame(kFrameDelta);
+    run_loop(e);
     const double loop_ms = ms_since(t0);
 
     const glm::vec3 p = car.transform().position();
-    Report{"engine", layout.scale, loop_ms, long(e.time().physics_steps), g_enters, g_exits, {p.x, p.y, p.z}}.print();
-    if (with_plain) std::printf("ratio_to_plain: %.2f\n", loop_ms / plain_ms);
+    int wheels = 0;
+    for (int w = 0; w < driver.vehicle->wheel_count(); ++w) wheels += driver.vehicle->wheel_on_ground(w);
+    return {"engine", layout.scale, loop_ms, long(e.time().physics_steps), g_enters, g_exits, {p.x, p.y, p.z}, wheels};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool with_plain = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--with-plain")
+            with_plain = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    Layout layout{parse_scale(int(rest.size()), rest.data())};
+    engine::set_log_echo(false);
+    if (!with_plain) {
+        run_engine(layout).print();
+        return 0;
+    }
+    // The machine may be busy: alternate the two builds and keep each one's
+    // best loop time, so both see the same conditions.
+    constexpr int kRounds = 3;
+    double plain_ms = -1;
+    Report ours{};
+    for (int round = 0; round < kRounds; ++round) {
+        const double ms = run_plain(argv[0], layout.scale, round == 0);
+        if (ms < 0) {
+            std::fprintf(stderr, "world_w_plain did not run (it is looked for next to this program)\n");
+            return 1;
+        }
+        plain_ms = round == 0 ? ms : std::min(plain_ms, ms);
+        const Report r = run_engine(layout);
+        if (round == 0 || r.loop_ms < ours.loop_ms) ours = r;
+    }
+    ours.print();
+    std::printf("best of %d rounds each: plain %.1f ms, engine %.1f ms\n", kRounds, plain_ms, ours.loop_ms);
+    std::printf("ratio_to_plain: %.2f\n", ours.loop_ms / plain_ms);
+    std::printf("instructions: bench/world_w_callgrind.sh counts them and prints their ratio\n");
     return 0;
 }

@@ -114,12 +114,14 @@ struct Report {
     long enters;
     long exits;
     Vec vehicle;
+    int wheels_in_contact;  // after the last step; 4 when the car stands on its wheels
     void print() const {
         std::printf("world: W (%s) scale %d\n", name, scale);
         std::printf("loop_ms: %.1f\n", loop_ms);
         std::printf("physics_steps: %ld\n", physics_steps);
         std::printf("trigger_events: %ld (enters %ld, exits %ld)\n", enters + exits, enters, exits);
         std::printf("vehicle_final_position: %.3f %.3f %.3f\n", vehicle.x, vehicle.y, vehicle.z);
+        std::printf("wheels_in_contact: %d of 4\n", wheels_in_contact);
         std::fflush(stdout);
     }
 };

@@ -4,6 +4,7 @@
 // are read from the world's own contact manifolds, so a trigger and a sleeping
 // body are never re-tested.
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ public:
         } cb(from, to, &chassis_);
         cb.m_collisionFilterGroup = kGroupDynamic;
         cb.m_collisionFilterMask = kGroupStatic | kGroupDynamic;
+        // The default sub-simplex ray test misses the big ground box at larger scales.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world_.rayTest(from, to, cb);
         if (!cb.hasHit()) return nullptr;
         const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
@@ -167,67 +170,80 @@ struct World {
     }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Layout layout{parse_scale(argc, argv)};
-    World w;
-    w.build(layout);
-
+// The timed loop, on its own so that an instruction count can be limited to
+// it: valgrind --tool=callgrind --toggle-collect='*run_loop*'.
+struct Loop {
     // The 400 scene objects exist only as their script state.
-    std::vector<btQuaternion> spin(kRotatingObjects, btQuaternion::getIdentity());
-    std::vector<float> blink_clock(kSceneObjects - kRotatingObjects, 0.0f);
-    std::vector<char> visible(kSceneObjects - kRotatingObjects, 1);
-
-    std::vector<std::pair<const void*, const void*>> before, now;
+    std::vector<btQuaternion> spin = std::vector<btQuaternion>(kRotatingObjects, btQuaternion::getIdentity());
+    std::vector<float> blink_clock = std::vector<float>(kSceneObjects - kRotatingObjects, 0.0f);
+    std::vector<char> visible = std::vector<char>(kSceneObjects - kRotatingObjects, 1);
     long enters = 0, exits = 0;
     int steps = 0;
+};
+
+[[gnu::noinline]] void run_loop(World& w, Loop& l) {
+    std::vector<std::pair<const void*, const void*>> before, now;
     const float dt = float(kFrameDelta);
     const btVector3 up(0, 1, 0);
-
-    auto t0 = Clock::now();
     for (int f = 1; f <= kFrames; ++f) {
         int due = f * 50 / 60;
-        while (steps < due) {
-            float steer = steering_at_step(steps);
+        while (l.steps < due) {
+            float steer = steering_at_step(l.steps);
             w.vehicle->setSteeringValue(steer, 0);
             w.vehicle->setSteeringValue(steer, 1);
             w.vehicle->applyEngineForce(Vehicle::engine_force, 2);
             w.vehicle->applyEngineForce(Vehicle::engine_force, 3);
             w.world.stepSimulation(kStep, 1, kStep);
-            ++steps;
+            ++l.steps;
             w.overlaps(now);
             // Both lists are sorted: one merge walk gives enters and exits.
             std::size_t i = 0, j = 0;
             while (i < before.size() || j < now.size()) {
                 if (j == now.size() || (i < before.size() && before[i] < now[j]))
-                    ++exits, ++i;
+                    ++l.exits, ++i;
                 else if (i == before.size() || now[j] < before[i])
-                    ++enters, ++j;
+                    ++l.enters, ++j;
                 else
                     ++i, ++j;
             }
             std::swap(before, now);
         }
         const btQuaternion turn(up, btRadians(kSpinDegreesPerSecond * dt));
-        for (auto& q : spin) q = q * turn;
-        for (std::size_t m = 0; m < blink_clock.size(); ++m) {
-            blink_clock[m] += dt;
-            if (blink_clock[m] >= 1.0f) {
-                blink_clock[m] -= 1.0f;
-                visible[m] = !visible[m];
+        for (auto& q : l.spin) q = q * turn;
+        for (std::size_t m = 0; m < l.blink_clock.size(); ++m) {
+            l.blink_clock[m] += dt;
+            if (l.blink_clock[m] >= 1.0f) {
+                l.blink_clock[m] -= 1.0f;
+                l.visible[m] = !l.visible[m];
             }
         }
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Layout layout{parse_scale(argc, argv)};
+    World w;
+    w.build(layout);
+    Loop l;
+
+    auto t0 = Clock::now();
+    run_loop(w, l);
     double loop_ms = ms_since(t0);
 
     btVector3 p = w.chassis->getWorldTransform().getOrigin();
-    Report{"plain Bullet", layout.scale, loop_ms, steps, enters, exits, {float(p.x()), float(p.y()), float(p.z())}}
+    int wheels = 0;
+    for (int i = 0; i < w.vehicle->getNumWheels(); ++i)
+        wheels += w.vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    Report{
+        "plain Bullet", layout.scale, loop_ms, l.steps, l.enters, l.exits, {float(p.x()), float(p.y()), float(p.z())},
+        wheels}
         .print();
     // Keep the script state observable so the loop is not optimised away.
     float checksum = 0;
-    for (auto& q : spin) checksum += float(q.w());
-    for (char v : visible) checksum += float(v);
+    for (auto& q : l.spin) checksum += float(q.w());
+    for (char v : l.visible) checksum += float(v);
     std::fprintf(stderr, "scripts checksum %.3f\n", checksum);
     return 0;
 }

@@ -85,6 +85,9 @@ public:
         kUpdate = 2,
         kLateUpdate = 4,
         kEndOfFrame = 8,
+        // Contact callbacks the physics only calls where someone listens.
+        kTriggerStay = 16,
+        kCollisionStay = 32,
         kAllCallbacks = 0xff
     };
     template <class T>
@@ -125,6 +128,13 @@ constexpr std::uint8_t Component::overridden_callbacks() {
     if constexpr (requires { &T::end_of_frame; }) {
         if constexpr (!std::is_same_v<decltype(&T::end_of_frame), Base>) m |= kEndOfFrame;
     } else m |= kEndOfFrame;
+    using Contact = void (Component::*)(const Collision&);
+    if constexpr (requires { &T::on_trigger_stay; }) {
+        if constexpr (!std::is_same_v<decltype(&T::on_trigger_stay), Contact>) m |= kTriggerStay;
+    } else m |= kTriggerStay;
+    if constexpr (requires { &T::on_collision_stay; }) {
+        if constexpr (!std::is_same_v<decltype(&T::on_collision_stay), Contact>) m |= kCollisionStay;
+    } else m |= kCollisionStay;
     return m;
 }
 

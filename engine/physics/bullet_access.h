@@ -4,7 +4,31 @@
 // includes this.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
+#include <initializer_list>
+
+namespace engine {
+class SceneObject;
+}
+
 namespace engine::physics {
+
+// Kinds of game input the world checks, one bit each in a "warned" mask.
+enum class Input : std::uint8_t {
+    Pose = 1,
+    Velocity = 2,
+    AngularVelocity = 4,
+    Force = 8,
+    Torque = 16,
+    Drive = 32,  // a vehicle's steering, engine force or brake
+    World = 64,  // gravity, a ray
+};
+
+// A number from game code that is not finite (NaN, infinity) would spread
+// through the whole world at the next step. Every input path asks here: such
+// an input is dropped, and the object (null: the world) is named in the log
+// once per kind of input; `warned` remembers which.
+bool finite_or_warn(std::initializer_list<float> values, Input what, const SceneObject* where, std::uint8_t& warned);
 
 class Collider;
 class PhysicsModule;

@@ -2,6 +2,7 @@
 // step when components come and go.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -64,16 +65,13 @@ PhysicsModule::Impl::~Impl() {
         if (entities[std::size_t(i)]) destroy_entity(i);
 }
 
-Entity* PhysicsModule::Impl::entity_of(const Rigidbody& rb) const {
-    if (rb.entity_ < 0 || rb.entity_ >= int(entities.size())) return nullptr;
-    return entities[std::size_t(rb.entity_)].get();
-}
+Entity* PhysicsModule::Impl::entity_of(const Rigidbody& rb) const { return entity_at(rb.entity_); }
 
 btTransform PhysicsModule::Impl::anchor_transform(const Entity& e) const {
     const Transform& t = e.anchor->transform();
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
-    glm::vec3 local = e.offset;
+    glm::vec3 local = e.fixed ? e.fixed->offset : glm::vec3(0.0f);
     if (e.kind == Entity::Kind::Body) local = e.body->center_of_mass;
     btTransform out;
     out.setRotation(to_bt(q));
@@ -81,39 +79,71 @@ btTransform PhysicsModule::Impl::anchor_transform(const Entity& e) const {
     return out;
 }
 
+PhysicsModule::Impl::Want PhysicsModule::Impl::want_of(Collider& c) const {
+    Rigidbody* rb = owner_body(c);
+    const bool mesh = dynamic_cast<MeshCollider*>(&c) != nullptr;
+    if (c.is_trigger) return {Entity::Kind::Trigger, rb, {&c}};
+    if (rb && !mesh) return {Entity::Kind::Body, rb, {}};  // part of the body's shape
+    if (rb) log_warning("MeshCollider on \"" + c.object().path() + "\" stays static under a Rigidbody");
+    return {Entity::Kind::Static, nullptr, {&c}};
+}
+
+std::vector<std::uint64_t> PhysicsModule::Impl::signature_of(const Want& w) {
+    std::vector<std::uint64_t> sig;
+    sig.push_back(std::uint64_t(w.kind));
+    sig.push_back(w.body ? w.body->id_ : 0);
+    sig.push_back(w.body ? w.body->revision_ : 0);
+    for (auto* c : w.cols) {
+        sig.push_back(c->id());
+        sig.push_back(c->revision());
+    }
+    return sig;
+}
+
 void PhysicsModule::Impl::rebuild() {
     dirty = false;
-    struct Want {
-        Entity::Kind kind;
-        Rigidbody* body = nullptr;
-        std::vector<Collider*> cols;
-    };
+    if (full_rebuild || !rebuild_changed_colliders()) rebuild_all();
+    full_rebuild = false;
+    changed.clear();
+}
+
+bool PhysicsModule::Impl::rebuild_changed_colliders() {
+    // Only colliders that are, or become, entities of their own (static ones,
+    // triggers) are handled here; one that belongs to a body's shape changes
+    // the body, which the full pass does. Checked before anything is touched.
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::vector<std::optional<Want>> wants(changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (auto it = colliders.find(changed[i]); it != colliders.end()) {
+            wants[i] = want_of(*it->second);
+            if (wants[i]->kind == Entity::Kind::Body) return false;
+        }
+    }
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (auto s = slot_by_key.find(changed[i]); s != slot_by_key.end()) {
+            if (wants[i] && signature_of(*wants[i]) == entities[std::size_t(s->second)]->signature) {
+                wants[i].reset();
+                continue;
+            }
+            destroy_entity(s->second);
+        }
+        if (wants[i])
+            create_entity(wants[i]->kind, changed[i], wants[i]->body, wants[i]->cols, signature_of(*wants[i]));
+    }
+    return true;
+}
+
+void PhysicsModule::Impl::rebuild_all() {
     std::map<std::uint64_t, Want> want;
     for (auto& [id, rb] : bodies) want[id] = {Entity::Kind::Body, rb, {}};
     for (auto& [id, c] : colliders) {
-        Rigidbody* rb = owner_body(*c);
-        const bool mesh = dynamic_cast<MeshCollider*>(c) != nullptr;
-        if (c->is_trigger) {
-            want[id] = {Entity::Kind::Trigger, rb, {c}};
-        } else if (!rb || mesh) {
-            if (rb && mesh)
-                log_warning("MeshCollider on \"" + c->object().path() + "\" stays static under a Rigidbody");
-            want[id] = {Entity::Kind::Static, nullptr, {c}};
-        } else {
-            want[rb->id_].cols.push_back(c);
-        }
+        Want w = want_of(*c);
+        if (w.kind == Entity::Kind::Body)
+            want[w.body->id_].cols.push_back(c);
+        else
+            want[id] = std::move(w);
     }
-    auto signature_of = [](const Want& w) {
-        std::vector<std::uint64_t> sig;
-        sig.push_back(std::uint64_t(w.kind));
-        sig.push_back(w.body ? w.body->id_ : 0);
-        sig.push_back(w.body ? w.body->revision_ : 0);
-        for (auto* c : w.cols) {
-            sig.push_back(c->id());
-            sig.push_back(c->revision());
-        }
-        return sig;
-    };
 
     for (int slot = 0; slot < int(entities.size()); ++slot) {
         Entity* e = entities[std::size_t(slot)].get();
@@ -136,18 +166,13 @@ void PhysicsModule::Impl::rebuild() {
         destroy_entity(slot);
     }
     for (auto& [key, w] : want) create_entity(w.kind, key, w.body, std::move(w.cols), signature_of(w));
+    // Colliders may have moved between entities: everyone's hearing anew.
+    for (auto& e : entities)
+        if (e) e->listen_generation = ~std::size_t(0);
     marks_generation = ~std::size_t(0);
     hot.clear();
     for (int slot : body_slots)
         hot.push_back({entities[std::size_t(slot)]->rigid(), entities[std::size_t(slot)].get(), false});
-    watch.clear();
-    for (auto& e : entities)
-        if (e) e->listen_generation = ~std::size_t(0);
-    for (auto& e : entities)
-        if (e) {
-            e->watch_index = int(watch.size());
-            watch.push_back({&e->anchor->transform(), e->anchor->transform().version(), e->slot});
-        }
 }
 
 void PhysicsModule::Impl::destroy_entity(int slot) {
@@ -168,35 +193,41 @@ void PhysicsModule::Impl::destroy_entity(int slot) {
         if (it != body_by_anchor.end() && it->second == slot) body_by_anchor.erase(it);
     }
     slot_by_key.erase(e->key);
+    // The last watch entry takes this one's place.
+    if (e->watch_index >= 0 && e->watch_index < int(watch.size())) {
+        watch[std::size_t(e->watch_index)] = watch.back();
+        if (Entity* moved = entity_at(watch.back().slot); moved && moved != e.get())
+            moved->watch_index = e->watch_index;
+        watch.pop_back();
+    }
     e.reset();
     free_slots.push_back(slot);
 }
 
 bool PhysicsModule::Impl::build_shape(Entity& e) {
     e.shapes.clear();
-    e.mesh.reset();
     e.compound = false;
-    e.offset = glm::vec3(0.0f);
     if (e.kind != Entity::Kind::Body) {
+        FixedPart& f = e.fixed.emplace();
         Collider& c = *e.colliders.front();
-        e.offset = c.center * abs_scale(c.object()) * glm::sign(c.object().transform().lossy_scale());
+        f.offset = c.center * abs_scale(c.object()) * glm::sign(c.object().transform().lossy_scale());
         if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
             const std::size_t tris = mesh->triangles.size() / 3;
             if (tris == 0 || mesh->vertices.empty()) return false;
             const glm::vec3 s = c.object().transform().lossy_scale();
-            e.mesh_vertices.clear();
+            f.mesh_vertices.clear();
             for (auto& v : mesh->vertices)
-                for (int k = 0; k < 3; ++k) e.mesh_vertices.push_back((v * s)[k]);
-            e.mesh_indices.assign(mesh->triangles.begin(), mesh->triangles.begin() + std::ptrdiff_t(tris * 3));
-            for (int& i : e.mesh_indices)
+                for (int k = 0; k < 3; ++k) f.mesh_vertices.push_back((v * s)[k]);
+            f.mesh_indices.assign(mesh->triangles.begin(), mesh->triangles.begin() + std::ptrdiff_t(tris * 3));
+            for (int& i : f.mesh_indices)
                 if (i < 0 || i >= int(mesh->vertices.size())) {
                     log_warning("MeshCollider on \"" + c.object().path() + "\" has a vertex index out of range");
                     return false;
                 }
-            e.mesh = std::make_unique<btTriangleIndexVertexArray>(int(tris), e.mesh_indices.data(),
+            f.mesh = std::make_unique<btTriangleIndexVertexArray>(int(tris), f.mesh_indices.data(),
                                                                   3 * int(sizeof(int)), int(mesh->vertices.size()),
-                                                                  e.mesh_vertices.data(), 3 * int(sizeof(btScalar)));
-            e.shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true));
+                                                                  f.mesh_vertices.data(), 3 * int(sizeof(btScalar)));
+            e.shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(f.mesh.get(), true));
             return true;
         }
         auto shape = primitive_shape(c);
@@ -274,9 +305,9 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
     const Collider* first = e->colliders.empty() ? nullptr : e->colliders.front();
     int group = kGroupStatic, mask = kMaskStatic, body_group = -1;
     if (kind == Entity::Kind::Body) {
-        e->motion = std::make_unique<TargetMotionState>();
-        e->motion->target = start;
-        btRigidBody::btRigidBodyConstructionInfo info(0, e->motion.get(), shape, btVector3(0, 0, 0));
+        e->moving.emplace().motion = std::make_unique<TargetMotionState>();
+        e->moving->motion->target = start;
+        btRigidBody::btRigidBodyConstructionInfo info(0, e->moving->motion.get(), shape, btVector3(0, 0, 0));
         if (first) {
             info.m_friction = first->friction;
             info.m_restitution = first->bounciness;
@@ -293,6 +324,7 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
         apply_body_settings(*body, *e, true);
         e->rigid()->setLinearVelocity(to_bt(body->pending_velocity_));
         e->rigid()->setAngularVelocity(to_bt(body->pending_angular_));
+        hold_frozen_axes(*e->rigid());
         body_slots.push_back(slot);
         body_by_anchor[e->anchor] = slot;
     } else if (kind == Entity::Kind::Static) {
@@ -335,9 +367,14 @@ int PhysicsModule::Impl::create_entity(Entity::Kind kind, std::uint64_t key, Rig
     }
     const glm::vec3 p = e->anchor->transform().position();
     const glm::quat q = e->anchor->transform().rotation();
-    e->prev_pos = e->cur_pos = p;
-    e->prev_rot = e->cur_rot = q;
+    if (e->moving) {
+        e->moving->prev_pos = e->moving->cur_pos = p;
+        e->moving->prev_rot = e->moving->cur_rot = q;
+    }
     slot_by_key[key] = slot;
+    e->watch_index = int(watch.size());
+    watch.push_back({&e->anchor->transform(), e->anchor->transform().version(), slot});
+    e->object->setUserIndex3(listens(*e) ? 1 : 0);
     entities[std::size_t(slot)] = std::move(e);
     return slot;
 }
@@ -367,7 +404,7 @@ void PhysicsModule::Impl::reshape_body(Entity& e, std::vector<Collider*> cols, s
     }
     const btTransform t = anchor_transform(e);
     rb->setCenterOfMassTransform(t);
-    e.motion->target = t;
+    e.moving->motion->target = t;
     e.body->applied_.valid = false;
     apply_body_settings(*e.body, e, true);
     world.addRigidBody(rb, kGroupDynamic, kMaskDynamic);
@@ -391,7 +428,7 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
         rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setMassProps(0, btVector3(0, 0, 0));
         rb->forceActivationState(DISABLE_DEACTIVATION);
-        e.motion->target = rb->getWorldTransform();
+        e.moving->motion->target = rb->getWorldTransform();
     } else {
         rb->setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
@@ -414,6 +451,9 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
                          (m & FreezePositionZ) ? 0.0f : 1.0f});
     rb->setAngularFactor({(m & FreezeRotationX) ? 0.0f : 1.0f, (m & FreezeRotationY) ? 0.0f : 1.0f,
                           (m & FreezeRotationZ) ? 0.0f : 1.0f});
+    // Bullet's factors only stop new pushes; the speed the body already has
+    // would carry it on along a frozen axis, so it goes too.
+    hold_frozen_axes(*rb);
     if (b.use_gravity) {
         rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         rb->setGravity(world.getGravity());
@@ -424,8 +464,8 @@ void PhysicsModule::Impl::apply_body_settings(Rigidbody& b, Entity& e, bool forc
     if (kind_changed) world.addRigidBody(rb, kGroupDynamic, kMaskDynamic);
     if (!b.is_kinematic) rb->activate(true);
     a = {b.mass, b.drag, b.angular_drag, b.use_gravity, b.is_kinematic, b.can_sleep, b.constraints, true};
-    e.kinematic = b.is_kinematic;
-    if (b.is_kinematic) e.asleep = false;
+    e.moving->kinematic = b.is_kinematic;
+    if (b.is_kinematic) e.moving->asleep = false;
 }
 
 }  // namespace engine::physics

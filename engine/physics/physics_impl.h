@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/static_broadphase.h"
 
 namespace engine::physics {
 
@@ -24,6 +26,18 @@ inline btVector3 to_bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 to_glm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 inline btQuaternion to_bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat to_glm(const btQuaternion& q) { return {float(q.w()), float(q.x()), float(q.y()), float(q.z())}; }
+
+// Takes out the velocity, and the force gathered for the coming step, along
+// every axis the body's constraints freeze (its Bullet factors are 0 there),
+// so a freeze holds from the next step on.
+inline void hold_frozen_axes(btRigidBody& rb) {
+    rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+    rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
+    const btVector3 force = rb.getTotalForce(), torque = rb.getTotalTorque();
+    rb.clearForces();
+    rb.applyCentralForce(force);  // both scale by the factors
+    rb.applyTorque(torque);
+}
 
 // Kinematic bodies read their target from here every step, so Bullet derives
 // their velocity from how far game code moved them.
@@ -33,37 +47,65 @@ struct TargetMotionState : btMotionState {
     void setWorldTransform(const btTransform&) override {}
 };
 
+// Which reports an entity's objects have someone for. Enters and exits go to
+// every listener; stays, reported every step, only to types that override them.
+enum Hearing : std::uint8_t {
+    kHearsAny = 1,
+    kHearsTriggerStay = 2,
+    kHearsCollisionStay = 4,
+    kHearsAll = 7,
+};
+
+// The three reports of a contact, in the order a pair lives through them.
+enum class Phase { Enter, Stay, Exit };
+
+// What only a Body entity has: how Bullet last moved it, and its last two
+// poses for drawing between ticks.
+struct MovingPart {
+    std::unique_ptr<TargetMotionState> motion;
+    bool asleep = false;     // Bullet had it asleep after the last tick
+    bool kinematic = false;  // as last applied to Bullet
+    glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
+    glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
+};
+
+// What only static colliders and triggers have: their one collider's place
+// on its object, and a mesh collider's triangles as Bullet reads them.
+struct FixedPart {
+    glm::vec3 offset{0.0f};  // shape centre in the anchor's frame
+    std::vector<btScalar> mesh_vertices;
+    std::vector<int> mesh_indices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+};
+
+// One Bullet object and the components it stands for, of one of three kinds:
+//   Body     a Rigidbody; its colliders (own and children's) are one shape,
+//            compound when there are several or one sits off the centre.
+//   Static   one collider without a body; moved only by game code.
+//   Trigger  one trigger collider, on its own or riding on a body.
+// A Body has `moving`, the others `fixed`; everything else is common.
 struct Entity {
     enum class Kind { Static, Body, Trigger };
     Kind kind = Kind::Static;
-    std::uint64_t key = 0;
-    int slot = -1;
+    std::uint64_t key = 0;      // the Rigidbody's id (Body) or the collider's
+    int slot = -1;              // index in Impl::entities, kept in the Bullet object's user index
     Rigidbody* body = nullptr;  // Body: the body itself; Trigger: the body it rides on
     Ref<Rigidbody> body_ref;
     std::vector<Collider*> colliders;  // compound child order
     std::vector<Ref<Collider>> collider_refs;
-    std::vector<std::uint64_t> signature;
-    SceneObject* anchor = nullptr;
+    std::vector<std::uint64_t> signature;  // what it was built from, to spot changes
+    SceneObject* anchor = nullptr;         // the object whose transform places it
     int watch_index = -1;
-    bool asleep = false;     // Body: Bullet had it asleep after the last tick
-    bool kinematic = false;  // Body: as last applied to Bullet
-    bool warned_pose = false;
     bool compound = false;
-    glm::vec3 offset{0.0f};  // static/trigger: shape centre in the anchor's frame
+    std::uint8_t warned_inputs = 0;  // Input bits already named in the log
+    std::optional<MovingPart> moving;
+    std::optional<FixedPart> fixed;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<btScalar> mesh_vertices;
-    std::vector<int> mesh_indices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<TargetMotionState> motion;
     std::unique_ptr<btCollisionObject> object;
-    // Whether any object this entity reports to has a component that could
-    // listen (anything but our own physics components), cached against the
-    // objects' component counts.
-    mutable std::size_t listen_signature = ~std::size_t(0);
+    // What the components on the objects this entity reports to can hear
+    // (Hearing bits), worked out again whenever the engine gained a component.
     mutable std::size_t listen_generation = ~std::size_t(0);
-    mutable bool listens = true;
-    glm::vec3 prev_pos{0.0f}, cur_pos{0.0f};
-    glm::quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
+    mutable std::uint8_t hears = kHearsAll;
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
     Collider* collider_for(int child_index) const {
@@ -77,13 +119,16 @@ struct Entity {
 struct Pair {
     std::uint64_t lo = 0, hi = 0;
     bool trigger = false;
+    bool stay_heard = false;  // someone on either side overrides this kind's stay
     // Valid while no collider was removed since the pair was gathered; after
     // a removal they are looked up again by id (PhysicsModule::Impl::resolve).
     Collider* a = nullptr;
     Collider* b = nullptr;
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};             // towards a
-    glm::vec3 relative_velocity{0.0f};  // a's minus b's
+    glm::vec3 normal{0.0f};  // towards a
+    // a's minus b's; for a trigger pair filled in only for the reports that
+    // are delivered (most trigger stays are not), so an exit carries the last one.
+    glm::vec3 relative_velocity{0.0f};
     bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool same(const Pair& o) const { return lo == o.lo && hi == o.hi; }
 };
@@ -104,7 +149,7 @@ struct PhysicsModule::Impl {
     Engine* engine = nullptr;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    StaticAwareBroadphase broadphase{kGroupStatic | kGroupTrigger};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     SameBodyFilter filter;
@@ -130,6 +175,11 @@ struct PhysicsModule::Impl {
     };
     std::vector<Hot> hot;
     std::vector<Pair> scratch_pairs;
+    struct Event {
+        Phase phase;
+        Pair pair;
+    };
+    std::vector<Event> events;  // this tick's reports, kept for its capacity
     std::unordered_map<const SceneObject*, int> body_by_anchor;
     std::unordered_map<std::uint64_t, int> slot_by_key;
     std::vector<Pair> pairs;  // as of the last tick, sorted
@@ -145,13 +195,30 @@ struct PhysicsModule::Impl {
     std::uint64_t next_id = 1;
     std::uint64_t ticks = 0;
     bool dirty = false;
-    bool busy = false;  // inside the world step: no rebuilds
+    bool full_rebuild = true;            // a body or a shape changed: look at everything
+    std::vector<std::uint64_t> changed;  // colliders added or removed since the last build
+    bool busy = false;
+    std::uint8_t warned_inputs =
+        0;  // the world's own inputs (gravity, rays) named in the log  // inside the world step: no rebuilds
 
     Impl();
     ~Impl();
 
     // physics_build.cpp
+    // What a collider makes: an entity of its own, or a part of a body's shape.
+    struct Want {
+        Entity::Kind kind;
+        Rigidbody* body = nullptr;
+        std::vector<Collider*> cols;
+    };
+    Want want_of(Collider& c) const;
+    static std::vector<std::uint64_t> signature_of(const Want& w);
     void rebuild();
+    // Colliders added or removed since the last build, each alone: a pile of
+    // static colliders is not walked again when one of them comes or goes.
+    // False (nothing done) when a change reaches a body's shape.
+    bool rebuild_changed_colliders();
+    void rebuild_all();
     void destroy_entity(int slot);
     int create_entity(Entity::Kind kind, std::uint64_t key, Rigidbody* body, std::vector<Collider*> cols,
                       std::vector<std::uint64_t> signature);
@@ -171,9 +238,14 @@ struct PhysicsModule::Impl {
         p.a = resolve(p.lo);
         p.b = resolve(p.hi);
     }
-    void deliver(int phase, const Pair& p, bool side_a);
+    void deliver(Phase phase, const Pair& p, bool side_a);
     bool listener(const Component& c) const;
-    bool listens(const Entity& e) const;
+    std::uint8_t hears(const Entity& e) const;
+    bool listens(const Entity& e) const { return hears(e) & kHearsAny; }
+    // The entity in a slot, or null for a slot out of range or free.
+    Entity* entity_at(int slot) const {
+        return slot >= 0 && slot < int(entities.size()) ? entities[std::size_t(slot)].get() : nullptr;
+    }
     // Marks each Bullet object with whether anyone listens to it (user index 3),
     // so the contact scan can pass over unheard manifolds without a lookup.
     void refresh_listen_marks() const;

@@ -1,6 +1,8 @@
 // The per-tick work of the physics world: push, step, pull, report.
 #include "engine/physics/physics_module.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,6 +19,12 @@ namespace {
 // Solid contacts count while the shapes are within this gap, so resting
 // bodies don't flicker between touching and not; triggers need real overlap.
 constexpr float kTouchGap = 0.01f;
+
+glm::vec3 velocity_at(const Entity* e, const glm::vec3& point) {
+    if (!e || e->kind != Entity::Kind::Body) return glm::vec3(0.0f);
+    const btRigidBody* rb = e->rigid();
+    return to_glm(rb->getVelocityInLocalPoint(to_bt(point) - rb->getCenterOfMassPosition()));
+}
 
 glm::vec3 velocity_at(const Entity& e, const btVector3& point) {
     if (e.kind != Entity::Kind::Body) return glm::vec3(0.0f);
@@ -41,6 +49,26 @@ Collision seen_from(const Pair& p, Collider* own, Collider* other, bool side_a) 
 
 }  // namespace
 
+bool finite_or_warn(std::initializer_list<float> values, Input what, const SceneObject* where, std::uint8_t& warned) {
+    float sum = 0;
+    for (float v : values) sum += v * 0.0f;  // NaN for any NaN or infinity, else 0
+    if (sum == 0) return true;
+    const auto bit = std::uint8_t(what);
+    if (!(warned & bit)) {
+        const char* name = what == Input::Pose              ? "a position or rotation"
+                           : what == Input::Velocity        ? "a velocity"
+                           : what == Input::AngularVelocity ? "an angular velocity"
+                           : what == Input::Force           ? "a force"
+                           : what == Input::Torque          ? "a torque"
+                           : what == Input::Drive           ? "a steering, engine or brake value"
+                                                            : "a gravity or ray";
+        const std::string who = where ? "\"" + where->path() + "\"" : std::string("the world");
+        log_warning("physics: " + who + " was given " + name + " that is not a number; ignored");
+        warned |= bit;
+    }
+    return false;
+}
+
 PhysicsModule::PhysicsModule() : impl_(std::make_unique<Impl>()) {}
 PhysicsModule::~PhysicsModule() = default;
 
@@ -62,6 +90,7 @@ void PhysicsModule::shutdown() { impl_->pairs.clear(); }
 
 glm::vec3 PhysicsModule::gravity() const { return to_glm(impl_->world.getGravity()); }
 void PhysicsModule::set_gravity(const glm::vec3& g) {
+    if (!finite_or_warn({g.x, g.y, g.z}, Input::World, nullptr, impl_->warned_inputs)) return;
     impl_->world.setGravity(to_bt(g));
     for (int slot : impl_->body_slots) {
         Entity& e = *impl_->entities[std::size_t(slot)];
@@ -80,9 +109,12 @@ void PhysicsModule::add(Collider& c) {
     impl_->colliders[c.id_] = &c;
     impl_->retired.erase(c.id_);
     c.registered_ = true;
+    impl_->changed.push_back(c.id_);
     impl_->dirty = true;
 }
 void PhysicsModule::remove(Collider& c) {
+    if (const Entity* e = impl_->entity_at(c.entity_); e && e->kind == Entity::Kind::Body) impl_->full_rebuild = true;
+    impl_->changed.push_back(c.id_);
     impl_->colliders.erase(c.id_);
     impl_->retired[c.id_] = {Ref<Collider>(&c), impl_->ticks};
     ++impl_->removals;
@@ -93,6 +125,7 @@ void PhysicsModule::add(Rigidbody& b) {
     if (!b.id_) b.id_ = impl_->next_id++;
     impl_->bodies[b.id_] = &b;
     b.registered_ = true;
+    impl_->full_rebuild = true;
     impl_->dirty = true;
 }
 void PhysicsModule::remove(Rigidbody& b) {
@@ -103,9 +136,13 @@ void PhysicsModule::remove(Rigidbody& b) {
     }
     impl_->bodies.erase(b.id_);
     b.registered_ = false;
+    impl_->full_rebuild = true;
     impl_->dirty = true;
 }
-void PhysicsModule::mark_dirty() { impl_->dirty = true; }
+void PhysicsModule::mark_dirty() {
+    impl_->full_rebuild = true;
+    impl_->dirty = true;
+}
 void PhysicsModule::ensure_built() {
     if (impl_->dirty && !impl_->busy) impl_->rebuild();
 }
@@ -132,6 +169,9 @@ void PhysicsModule::Impl::push() {
     for (Hot& h : hot) {
         if (h.settled && !sweep) continue;
         apply_body_settings(*h.e->body, *h.e, false);
+        // Velocity written since the last step (set_velocity before the new
+        // mask was applied, a pending one) must not move a frozen axis either.
+        if (h.e->body->constraints != FreezeNone && !h.e->moving->kinematic) hold_frozen_axes(*h.rb);
     }
     for (Watch& w : watch) {
         const std::uint64_t v = w.transform->version();
@@ -139,22 +179,16 @@ void PhysicsModule::Impl::push() {
         w.seen = v;
         Entity& e = *entities[std::size_t(w.slot)];
         const btTransform t = anchor_transform(e);
-        // A broken pose from game code (NaN, infinity) would poison the whole
-        // world: keep the body where it was and say so once.
+        // A broken pose keeps the body where it was.
         const btVector3& o = t.getOrigin();
         const btQuaternion r = t.getRotation();
-        if (!std::isfinite(o.x() + o.y() + o.z() + r.x() + r.y() + r.z() + r.w())) {
-            if (!e.warned_pose)
-                log_warning("physics: \"" + e.anchor->path() +
-                            "\" was given a position or rotation that is not a number; ignored");
-            e.warned_pose = true;
+        if (!finite_or_warn({o.x(), o.y(), o.z(), r.x(), r.y(), r.z(), r.w()}, Input::Pose, e.anchor, e.warned_inputs))
             continue;
-        }
         switch (e.kind) {
             case Entity::Kind::Body:
-                if (e.asleep) apply_body_settings(*e.body, e, false);
-                if (e.kinematic) {
-                    e.motion->target = t;
+                if (e.moving->asleep) apply_body_settings(*e.body, e, false);
+                if (e.moving->kinematic) {
+                    e.moving->motion->target = t;
                 } else {
                     // Placed where game code put it; its velocity carries on.
                     e.rigid()->setCenterOfMassTransform(t);
@@ -169,11 +203,9 @@ void PhysicsModule::Impl::push() {
                     const std::uint64_t id = e.colliders.front()->id();
                     if (p.trigger || (p.lo != id && p.hi != id)) continue;
                     Collider* other = resolve(p.lo == id ? p.hi : p.lo);
-                    if (!other || other->entity_ < 0) continue;
-                    if (auto* rb = entities[std::size_t(other->entity_)]
-                                       ? entities[std::size_t(other->entity_)]->rigid()
-                                       : nullptr)
-                        rb->activate(true);
+                    if (!other) continue;
+                    if (const Entity* resting = entity_at(other->entity_))
+                        if (auto* rb = resting->rigid()) rb->activate(true);
                 }
                 break;
             case Entity::Kind::Trigger:
@@ -190,15 +222,16 @@ void PhysicsModule::Impl::pull() {
         const bool active = h.rb->isActive();
         if (!active && h.settled) continue;
         Entity& e = *h.e;
-        e.prev_pos = e.cur_pos;
-        e.prev_rot = e.cur_rot;
-        if (e.kinematic) {
+        MovingPart& mv = *e.moving;
+        mv.prev_pos = mv.cur_pos;
+        mv.prev_rot = mv.cur_rot;
+        if (mv.kinematic) {
             h.settled = false;
-            e.cur_pos = e.anchor->transform().position();
-            e.cur_rot = e.anchor->transform().rotation();
+            mv.cur_pos = e.anchor->transform().position();
+            mv.cur_rot = e.anchor->transform().rotation();
             continue;
         }
-        e.asleep = !active;
+        mv.asleep = !active;
         h.settled = !active;
         if (!active) continue;
         const btTransform& t = h.rb->getWorldTransform();
@@ -207,8 +240,8 @@ void PhysicsModule::Impl::pull() {
         Transform& tr = e.anchor->transform();
         tr.set_position_and_rotation(p, q);
         watch[std::size_t(e.watch_index)].seen = tr.version();
-        e.cur_pos = p;
-        e.cur_rot = q;
+        mv.cur_pos = p;
+        mv.cur_rot = q;
     }
 }
 
@@ -229,18 +262,18 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         const int contacts = m->getNumContacts();
         if (contacts == 0 || !(m->getBody0()->getUserIndex3() | m->getBody1()->getUserIndex3())) continue;
-        const int sa = m->getBody0()->getUserIndex(), sb = m->getBody1()->getUserIndex();
-        if (sa < 0 || sb < 0 || sa >= int(entities.size()) || sb >= int(entities.size())) continue;
-        const Entity* ea = entities[std::size_t(sa)].get();
-        const Entity* eb = entities[std::size_t(sb)].get();
+        const Entity* ea = entity_at(m->getBody0()->getUserIndex());
+        const Entity* eb = entity_at(m->getBody1()->getUserIndex());
         if (!ea || !eb) continue;
         const bool trigger = ea->kind == Entity::Kind::Trigger || eb->kind == Entity::Kind::Trigger;
         if (!trigger) {
-            auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->kinematic; };
+            auto moving = [](const Entity* e) { return e->kind == Entity::Kind::Body && !e->moving->kinematic; };
             if (!moving(ea) && !moving(eb)) continue;
         }
         // Without compound shapes a manifold is one collider pair.
         const bool single = !ea->compound && !eb->compound;
+        // The marks above brought both entities' hearing up to date.
+        const bool stay_heard = (ea->hears | eb->hears) & (trigger ? kHearsTriggerStay : kHearsCollisionStay);
         const std::size_t first = out.size();
         for (int c = 0; c < contacts; ++c) {
             const btManifoldPoint& pt = m->getContactPoint(c);
@@ -254,10 +287,13 @@ void PhysicsModule::Impl::gather(std::vector<Pair>& out) const {
             if (seen) continue;
             Pair p;
             p.trigger = trigger;
+            p.stay_heard = stay_heard;
             const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
             p.point = to_glm(mid);
             glm::vec3 normal = to_glm(pt.m_normalWorldOnB);  // towards body 0
-            glm::vec3 rel = velocity_at(*ea, mid) - velocity_at(*eb, mid);
+            // A trigger's velocity is worked out only for the reports that
+            // are delivered (see dispatch): most trigger stays are not.
+            glm::vec3 rel = trigger ? glm::vec3(0.0f) : velocity_at(*ea, mid) - velocity_at(*eb, mid);
             if (ca->id() > cb->id()) {
                 std::swap(ca, cb);
                 normal = -normal;
@@ -283,28 +319,29 @@ Collider* PhysicsModule::Impl::resolve(std::uint64_t id) const {
     return nullptr;
 }
 
-bool PhysicsModule::Impl::listens(const Entity& e) const {
+std::uint8_t PhysicsModule::Impl::hears(const Entity& e) const {
     // Components are only ever appended to the engine's list: while its
-    // length stays put, no object got a new one.
+    // length stays put, no object got a new one. One that was destroyed may
+    // still count as heard, which costs a look and never loses a report.
     const std::size_t generation = engine ? engine->components().size() : 0;
-    if (generation == e.listen_generation) return e.listens;
+    if (generation == e.listen_generation) return e.hears;
     e.listen_generation = generation;
-    std::size_t sig = e.anchor->components().size();
-    const SceneObject* body_object = e.body ? &e.body->object() : nullptr;
-    if (body_object && body_object != e.anchor) sig += body_object->components().size() << 20;
-    for (const Collider* c : e.colliders)
-        if (&c->object() != e.anchor) sig += c->object().components().size() << 8;
-    if (sig == e.listen_signature) return e.listens;
-    e.listen_signature = sig;
-    auto any = [&](const SceneObject& o) {
-        for (auto& comp : o.components())
-            if (!comp->destroyed() && listener(*comp)) return true;
-        return false;
+    std::uint8_t bits = 0;
+    auto scan = [&](const SceneObject& o) {
+        for (auto& comp : o.components()) {
+            if (comp->destroyed() || !listener(*comp)) continue;
+            bits |= kHearsAny;
+            if (comp->callback_mask() & Component::kTriggerStay) bits |= kHearsTriggerStay;
+            if (comp->callback_mask() & Component::kCollisionStay) bits |= kHearsCollisionStay;
+        }
     };
-    bool found = any(*e.anchor) || (body_object && any(*body_object));
-    for (const Collider* c : e.colliders) found = found || any(c->object());
-    e.listens = found;
-    return found;
+    scan(*e.anchor);
+    const SceneObject* body_object = e.body ? &e.body->object() : nullptr;
+    if (body_object && body_object != e.anchor) scan(*body_object);
+    for (const Collider* c : e.colliders)
+        if (&c->object() != e.anchor && &c->object() != body_object) scan(c->object());
+    e.hears = bits;
+    return bits;
 }
 
 bool PhysicsModule::Impl::listener(const Component& c) const {
@@ -315,14 +352,13 @@ bool PhysicsModule::Impl::listener(const Component& c) const {
     return true;
 }
 
-void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
+void PhysicsModule::Impl::deliver(Phase phase, const Pair& p, bool side_a) {
     Collider* own = side_a ? p.a : p.b;
     Collider* other = side_a ? p.b : p.a;
     // The other side may be gone by now: nobody to report.
     if (!own || !other || own->destroyed() || other->destroyed()) return;
-    if (own->entity_ >= 0 && own->entity_ < int(entities.size()) && entities[std::size_t(own->entity_)] &&
-        !listens(*entities[std::size_t(own->entity_)]))
-        return;
+    if (const Entity* e = entity_at(own->entity_); e && !listens(*e)) return;
+    const std::uint8_t stay_bit = p.trigger ? Component::kTriggerStay : Component::kCollisionStay;
     SceneObject* targets[2] = {&own->object(), nullptr};
     Rigidbody* own_body = own->attached_rigidbody();
     if (own_body && &own_body->object() != targets[0]) targets[1] = &own_body->object();
@@ -331,7 +367,7 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
 
     static const char* names[2][3] = {{"on_collision_enter", "on_collision_stay", "on_collision_exit"},
                                       {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"}};
-    const char* what = names[p.trigger ? 1 : 0][phase];
+    const char* what = names[p.trigger ? 1 : 0][int(phase)];
     const std::uint64_t epoch = removals;
     for (SceneObject* target : targets) {
         if (!target || target->destroyed() || !target->active_in_hierarchy()) continue;
@@ -340,21 +376,18 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
         for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
             Component* comp = target->components()[i].get();
             if (comp->destroyed() || !comp->enabled() || !listener(*comp)) continue;
+            if (phase == Phase::Stay && !(comp->callback_mask() & stay_bit)) continue;
             engine->call(*comp, what, [&] {
-                if (p.trigger) {
-                    if (phase == 0)
-                        comp->on_trigger_enter(c);
-                    else if (phase == 1)
-                        comp->on_trigger_stay(c);
-                    else
-                        comp->on_trigger_exit(c);
-                } else {
-                    if (phase == 0)
-                        comp->on_collision_enter(c);
-                    else if (phase == 1)
-                        comp->on_collision_stay(c);
-                    else
-                        comp->on_collision_exit(c);
+                switch (phase) {
+                    case Phase::Enter:
+                        p.trigger ? comp->on_trigger_enter(c) : comp->on_collision_enter(c);
+                        break;
+                    case Phase::Stay:
+                        p.trigger ? comp->on_trigger_stay(c) : comp->on_collision_stay(c);
+                        break;
+                    case Phase::Exit:
+                        p.trigger ? comp->on_trigger_exit(c) : comp->on_collision_exit(c);
+                        break;
                 }
             });
             // Something was removed: our side or theirs may be gone.
@@ -367,20 +400,25 @@ void PhysicsModule::Impl::deliver(int phase, const Pair& p, bool side_a) {
 void PhysicsModule::Impl::dispatch(std::vector<Pair> now) {
     if (removals != pairs_epoch)
         for (Pair& p : pairs) resolve(p);
-    struct Event {
-        int phase;  // 0 enter, 1 stay, 2 exit
-        Pair pair;
+    // Both lists are sorted: one merge walk finds the enters, stays and
+    // exits. A stay nobody hears (the usual case: a crate on the ground, a
+    // trigger that counts entries) is not even listed.
+    events.clear();
+    auto listed = [&](Phase phase, Pair& p) {
+        // Before any callback runs, so bodies move as they did in the step.
+        if (p.trigger)
+            p.relative_velocity =
+                velocity_at(entity_at(p.a->entity_), p.point) - velocity_at(entity_at(p.b->entity_), p.point);
+        events.push_back({phase, p});
     };
-    std::vector<Event> events;
-    events.reserve(now.size() + pairs.size());
     std::size_t i = 0, j = 0;
     while (i < pairs.size() || j < now.size()) {
-        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j]))
-            events.push_back({2, pairs[i++]});
-        else if (i == pairs.size() || now[j] < pairs[i])
-            events.push_back({0, now[j++]});
-        else {
-            events.push_back({1, now[j]});
+        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
+            events.push_back({Phase::Exit, pairs[i++]});
+        } else if (i == pairs.size() || now[j] < pairs[i]) {
+            listed(Phase::Enter, now[j++]);
+        } else {
+            if (now[j].stay_heard) listed(Phase::Stay, now[j]);
             ++i, ++j;
         }
     }
@@ -412,8 +450,8 @@ void PhysicsModule::reset_interpolation() {
     for (int slot : impl_->body_slots) {
         Entity& e = *impl_->entities[std::size_t(slot)];
         if (!e.body_ref) continue;
-        e.cur_pos = e.prev_pos = e.anchor->transform().position();
-        e.cur_rot = e.prev_rot = e.anchor->transform().rotation();
+        e.moving->cur_pos = e.moving->prev_pos = e.anchor->transform().position();
+        e.moving->cur_rot = e.moving->prev_rot = e.anchor->transform().rotation();
     }
 }
 
@@ -424,12 +462,12 @@ glm::mat4 PhysicsModule::interpolated_matrix(const SceneObject& object, float al
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         auto it = impl_->body_by_anchor.find(&t->object());
         if (it == impl_->body_by_anchor.end()) continue;
-        const Entity& e = *impl_->entities[std::size_t(it->second)];
+        const MovingPart& mv = *impl_->entities[std::size_t(it->second)]->moving;
         const float a = std::clamp(alpha, 0.0f, 1.0f);
-        const glm::vec3 p = glm::mix(e.prev_pos, e.cur_pos, a);
-        const glm::quat q = glm::slerp(e.prev_rot, e.cur_rot, a);
+        const glm::vec3 p = glm::mix(mv.prev_pos, mv.cur_pos, a);
+        const glm::quat q = glm::slerp(mv.prev_rot, mv.cur_rot, a);
         const glm::mat4 shown = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
-        const glm::mat4 latest = glm::translate(glm::mat4(1.0f), e.cur_pos) * glm::mat4_cast(e.cur_rot);
+        const glm::mat4 latest = glm::translate(glm::mat4(1.0f), mv.cur_pos) * glm::mat4_cast(mv.cur_rot);
         return shown * glm::inverse(latest) * world;
     }
     return world;
@@ -470,10 +508,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        const int slot = r.m_collisionObject->getUserIndex();
-        if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)])
-            return m_closestHitFraction;
-        const Entity& e = *impl.entities[std::size_t(slot)];
+        const Entity* hit = impl.entity_at(r.m_collisionObject->getUserIndex());
+        if (!hit) return m_closestHitFraction;
+        const Entity& e = *hit;
         const int child = (e.compound && r.m_localShapeInfo) ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = e.collider_for(child);
         if (!c || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
@@ -493,11 +530,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 bool PhysicsModule::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                             std::uint32_t layer_mask, RaycastHit& hit, bool hit_triggers) {
     ensure_built();
+    if (!finite_or_warn({origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, max_distance},
+                        Input::World, nullptr, impl_->warned_inputs))
+        return false;
     const float len = glm::length(direction);
     if (!(len > 0) || !(max_distance > 0)) return false;
     const glm::vec3 dir = direction / len;
     const btVector3 from = to_bt(origin), to = to_bt(origin + dir * max_distance);
     RayCallback cb(*impl_, layer_mask, hit_triggers);
+    // The default sub-simplex test can pass straight through a very large box.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, cb);
     if (!cb.best) return false;
     hit.collider = cb.best;
@@ -516,11 +558,9 @@ btDiscreteDynamicsWorld& bullet_world(PhysicsModule& module) { return module.imp
 Collider* collider_of(const PhysicsModule& module, const btCollisionObject* object, int child_index) {
     if (!object) return nullptr;
     const auto& impl = module.impl();
-    const int slot = object->getUserIndex();
-    if (slot < 0 || slot >= int(impl.entities.size()) || !impl.entities[std::size_t(slot)]) return nullptr;
-    const Entity& e = *impl.entities[std::size_t(slot)];
-    if (e.object.get() != object) return nullptr;
-    return e.collider_for(child_index);
+    const Entity* e = impl.entity_at(object->getUserIndex());
+    if (!e || e->object.get() != object) return nullptr;
+    return e->collider_for(child_index);
 }
 
 bool belongs_to(const btCollisionObject* object, const Rigidbody& body) {

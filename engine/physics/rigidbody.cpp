@@ -38,14 +38,11 @@ void* Rigidbody::bullet() const {
     m->ensure_built();
     Entity* e = m->impl().entity_of(*this);
     if (!e) return nullptr;
-    if (e->asleep) m->impl().apply_body_settings(*const_cast<Rigidbody*>(this), *e, false);
+    if (e->moving->asleep) m->impl().apply_body_settings(*const_cast<Rigidbody*>(this), *e, false);
     return e->rigid();
 }
 
 namespace {
-// Non-numbers from game code would spread through the whole world.
-bool finite(const glm::vec3& v) { return std::isfinite(v.x + v.y + v.z); }
-
 btRigidBody* body_of(const void* p) { return static_cast<btRigidBody*>(const_cast<void*>(p)); }
 }  // namespace
 
@@ -54,8 +51,12 @@ glm::vec3 Rigidbody::velocity() const {
     return pending_velocity_;
 }
 
+bool Rigidbody::finite_input(const glm::vec3& v, int what) {
+    return finite_or_warn({v.x, v.y, v.z}, Input(what), &object(), warned_inputs_);
+}
+
 void Rigidbody::set_velocity(const glm::vec3& v) {
-    if (!finite(v)) return;
+    if (!finite_input(v, int(Input::Velocity))) return;
     pending_velocity_ = v;
     if (auto* b = body_of(bullet())) {
         b->setLinearVelocity(to_bt(v) * b->getLinearFactor());
@@ -69,7 +70,7 @@ glm::vec3 Rigidbody::angular_velocity() const {
 }
 
 void Rigidbody::set_angular_velocity(const glm::vec3& w) {
-    if (!finite(w)) return;
+    if (!finite_input(w, int(Input::AngularVelocity))) return;
     pending_angular_ = w;
     if (auto* b = body_of(bullet())) {
         b->setAngularVelocity(to_bt(w) * b->getAngularFactor());
@@ -89,7 +90,7 @@ glm::vec3 Rigidbody::world_center_of_mass() const {
 }
 
 void Rigidbody::add_force(const glm::vec3& f, ForceMode mode) {
-    if (!finite(f)) return;
+    if (!finite_input(f, int(Input::Force))) return;
     auto* b = body_of(bullet());
     if (!b || is_kinematic) return;
     const btVector3 v = to_bt(f);
@@ -114,7 +115,7 @@ void Rigidbody::add_force(const glm::vec3& f, ForceMode mode) {
 void Rigidbody::add_relative_force(const glm::vec3& f, ForceMode mode) { add_force(transform().rotation() * f, mode); }
 
 void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world_point, ForceMode mode) {
-    if (!finite(f) || !finite(world_point)) return;
+    if (!finite_input(f, int(Input::Force)) || !finite_input(world_point, int(Input::Force))) return;
     auto* b = body_of(bullet());
     if (!b || is_kinematic) return;
     const btVector3 rel = to_bt(world_point) - b->getCenterOfMassPosition();
@@ -138,7 +139,7 @@ void Rigidbody::add_force_at_position(const glm::vec3& f, const glm::vec3& world
 }
 
 void Rigidbody::add_torque(const glm::vec3& t, ForceMode mode) {
-    if (!finite(t)) return;
+    if (!finite_input(t, int(Input::Torque))) return;
     auto* b = body_of(bullet());
     if (!b || is_kinematic) return;
     const btVector3 v = to_bt(t);

@@ -96,6 +96,8 @@ private:
         bool valid = false;
     };
     PhysicsModule* module() const;
+    // False, with one warning per kind of input, for a vector that is not finite.
+    bool finite_input(const glm::vec3& v, int what);
     // The engine's physics module, looked up once: velocity reads happen every frame.
     mutable PhysicsModule* module_ = nullptr;
     void* bullet() const;  // btRigidBody*, null until built
@@ -104,6 +106,7 @@ private:
     int entity_ = -1;
     bool registered_ = false;
     Applied applied_;
+    std::uint8_t warned_inputs_ = 0;  // kinds of broken input already named in the log
     // Kept for when no Bullet body exists yet (before the first step).
     glm::vec3 pending_velocity_{0.0f}, pending_angular_{0.0f};
 };

@@ -1,5 +1,7 @@
 #include "platform/vehicle/raycast_vehicle.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "engine/physics/bullet_access.h"
@@ -27,6 +29,10 @@ struct RaycastVehicle::Raycaster : btVehicleRaycaster {
         } cb(from, to, chassis);
         cb.m_collisionFilterGroup = kGroupDynamic;
         cb.m_collisionFilterMask = kGroupStatic | kGroupDynamic;
+        // Bullet's default ray test against convex shapes (sub-simplex) can
+        // miss a box hundreds of metres wide, the sea or a large ground: the
+        // wheel would fall through and the car roll over.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world.rayTest(from, to, cb);
         if (!cb.hasHit()) return nullptr;
         const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
@@ -72,14 +78,18 @@ bool RaycastVehicle::still_valid() const { return vehicle_ && bullet_body(*chass
 
 int RaycastVehicle::wheel_count() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
 
+bool RaycastVehicle::takes(int w, float value) {
+    return w >= 0 && w < wheel_count() && finite_or_warn({value}, Input::Drive, &chassis_->object(), warned_inputs_);
+}
+
 void RaycastVehicle::set_steering(int w, float radians) {
-    if (w >= 0 && w < wheel_count()) vehicle_->setSteeringValue(radians, w);
+    if (takes(w, radians)) vehicle_->setSteeringValue(radians, w);
 }
 void RaycastVehicle::set_engine_force(int w, float n) {
-    if (w >= 0 && w < wheel_count()) vehicle_->applyEngineForce(n, w);
+    if (takes(w, n)) vehicle_->applyEngineForce(n, w);
 }
 void RaycastVehicle::set_brake(int w, float n) {
-    if (w >= 0 && w < wheel_count()) vehicle_->setBrake(std::max(n, 0.0f), w);
+    if (takes(w, n)) vehicle_->setBrake(std::max(n, 0.0f), w);
 }
 float RaycastVehicle::steering(int w) const {
     return (w >= 0 && w < wheel_count()) ? float(vehicle_->getSteeringValue(w)) : 0.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -63,11 +64,14 @@ public:
 
 private:
     struct Raycaster;
+    // A wheel that exists and a finite value (a broken one is dropped, said once).
+    bool takes(int wheel, float value);
     engine::physics::Rigidbody* chassis_;
     btRigidBody* body_;
     btDynamicsWorld* world_;
     std::unique_ptr<Raycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::uint8_t warned_inputs_ = 0;
 };
 
 }  // namespace platform::vehicle

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
@@ -42,6 +43,59 @@ TEST_F(Body, ConstraintMasksFreezeExactlyTheNamedAxes) {
             EXPECT_EQ(std::abs(moved[axis]) > 0.05f, c.moves[axis]) << "position axis " << axis;
             EXPECT_EQ(std::abs(spin[axis]) > 0.5f, c.turns[axis]) << "rotation axis " << axis;
         }
+    }
+}
+
+// A freeze set on a body already moving stops it along the frozen axes from
+// the next step: Bullet's factors alone only stop new pushes.
+TEST_F(Body, FreezeSetAtSpeedHoldsFromTheNextStepAndLetsGoWhenLifted) {
+    struct Case {
+        const char* how;
+        int mask;
+        bool set_velocity_after_mask;  // game code writes velocity in the same frame
+    };
+    const Case cases[] = {
+        {"position x and z, as over a landing circle", FreezePositionX | FreezePositionZ, false},
+        {"position, as under the airlift", FreezePosition, false},
+        {"every axis, as the crash hold", FreezeAll, false},
+        {"every axis with velocity written after the mask", FreezeAll, true},
+    };
+    ground();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto& o = object("Cruiser" + std::to_string(n), {float(n) * 30, 5, 0});
+        ++n;
+        auto& rb = dynamic_box(o);
+        rb.use_gravity = false;
+        rb.angular_drag = 0;
+        tick();
+        rb.set_velocity({15, 0, 12});
+        rb.set_angular_velocity({2, 3, 1});
+        tick(3);
+        const glm::vec3 held = o.transform().position();
+        const glm::quat held_rot = o.transform().rotation();
+        rb.constraints = c.mask;
+        if (c.set_velocity_after_mask) rb.set_velocity({15, 0, 12});
+        rb.add_force({20, 20, 20}, ForceMode::Force);
+        tick(30);
+        const glm::vec3 p = o.transform().position();
+        for (int axis = 0; axis < 3; ++axis)
+            if (c.mask & (FreezePositionX << axis)) {
+                EXPECT_NEAR(p[axis], held[axis], 1e-4f) << "position axis " << axis;
+                EXPECT_EQ(rb.velocity()[axis], 0.0f) << "position axis " << axis;
+            }
+        if ((c.mask & FreezeRotation) == FreezeRotation) {
+            EXPECT_GT(std::abs(glm::dot(o.transform().rotation(), held_rot)), 0.99999f);
+            EXPECT_EQ(glm::length(rb.angular_velocity()), 0.0f);
+        }
+        // Lifting the freeze lets it move again along every axis.
+        rb.constraints = FreezeNone;
+        tick();
+        rb.set_velocity({4, 4, 4});
+        tick(10);
+        const glm::vec3 moved = o.transform().position() - p;
+        for (int axis = 0; axis < 3; ++axis) EXPECT_GT(moved[axis], 0.5f) << "axis " << axis;
     }
 }
 
@@ -304,6 +358,88 @@ TEST_F(Body, BrokenInputIsRefusedWithAMessageAndTheWorldGoesOn) {
     tick(100);
     EXPECT_NEAR(o.transform().position().y, 0.5f, 0.03f);
     EXPECT_TRUE(std::isfinite(rb.velocity().x));
+}
+
+// Every path a number from game code takes into the world drops one that is
+// not finite, names the object once per kind of input, and leaves the body
+// as it was.
+TEST_F(Body, EveryInputPathDropsANonNumberAndSaysSoOncePerKind) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case {
+        const char* path;
+        std::function<void(Rigidbody&, PhysicsModule&)> give;
+        const char* said;  // the warning, after "physics: "
+    };
+    const Case cases[] = {
+        {"set_velocity",
+         [&](Rigidbody& rb, PhysicsModule&) {
+             rb.set_velocity({nan, 0, 0});
+         },
+         "\"Crate\" was given a velocity that is not a number; ignored"},
+        {"set_angular_velocity",
+         [&](Rigidbody& rb, PhysicsModule&) {
+             rb.set_angular_velocity({0, inf, 0});
+         },
+         "\"Crate\" was given an angular velocity that is not a number; ignored"},
+        {"add_force",
+         [&](Rigidbody& rb, PhysicsModule&) {
+             rb.add_force({0, 0, nan}, ForceMode::Impulse);
+         },
+         "\"Crate\" was given a force that is not a number; ignored"},
+        {"add_force_at_position",
+         [&](Rigidbody& rb, PhysicsModule&) {
+             rb.add_force_at_position({1, 0, 0}, {0, -inf, 0});
+         },
+         "\"Crate\" was given a force that is not a number; ignored"},
+        {"add_torque",
+         [&](Rigidbody& rb, PhysicsModule&) {
+             rb.add_relative_torque({nan, 0, 0});
+         },
+         "\"Crate\" was given a torque that is not a number; ignored"},
+        {"move_position",
+         [&](Rigidbody& rb, PhysicsModule&) {
+             rb.move_position({0, nan, 0});
+         },
+         "\"Crate\" was given a position or rotation that is not a number; ignored"},
+        {"set_gravity",
+         [&](Rigidbody&, PhysicsModule& p) {
+             p.set_gravity({0, -inf, 0});
+         },
+         "the world was given a gravity or ray that is not a number; ignored"},
+        {"raycast",
+         [&](Rigidbody&, PhysicsModule& p) {
+             RaycastHit hit;
+             EXPECT_FALSE(p.raycast({nan, 1, 0}, {0, -1, 0}, 10, hit));
+         },
+         "the world was given a gravity or ray that is not a number; ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::Engine fresh;
+        auto& physics = fresh.add_module<PhysicsModule>();
+        auto& ground = fresh.create_object("Ground");
+        ground.transform().set_position({0, -0.5f, 0});
+        ground.add_component<BoxCollider>().size = {50, 1, 50};
+        auto& crate = fresh.create_object("Crate");
+        crate.transform().set_position({0, 0.5f, 0});
+        crate.add_component<BoxCollider>();
+        auto& rb = crate.add_component<Rigidbody>();
+        for (int i = 0; i < 60; ++i) fresh.frame(0.02);
+        engine::clear_log();
+        for (int i = 0; i < 3; ++i) {
+            c.give(rb, physics);
+            fresh.frame(0.02);
+        }
+        int said = 0;
+        for (const auto& line : engine::log_lines()) said += line.text.find(c.said) != std::string::npos;
+        EXPECT_EQ(said, 1);
+        const glm::vec3 p = crate.transform().position();
+        EXPECT_TRUE(std::isfinite(p.x + p.y + p.z));
+        EXPECT_NEAR(p.y, 0.5f, 0.05f);
+        EXPECT_NEAR(physics.gravity().y, -9.81f, 1e-4f);
+        EXPECT_TRUE(std::isfinite(glm::length(rb.velocity()) + glm::length(rb.angular_velocity())));
+    }
 }
 
 }  // namespace

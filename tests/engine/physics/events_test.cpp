@@ -1,3 +1,4 @@
+#include "engine/physics/bullet_access.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -52,6 +53,97 @@ TEST_F(Events, StaticCollidersNeverSetOffStaticTriggers) {
     z.body->set_enabled(false);  // the ball is now a static collider inside the zone
     tick(5);
     EXPECT_TRUE(z.zone_log->events.empty());
+}
+
+// A pile of static colliders and static triggers that all overlap one
+// another: no pair among them is ever made, yet a body reaches each of them,
+// one falling in, one asleep when a trigger appears around it (it is found
+// when it wakes), one awake when a collider appears under it.
+TEST_F(Events, OverlappingStaticsNeverPairButBodiesStillReachThem) {
+    for (int i = 0; i < 60; ++i) {
+        auto& o = static_box("Pile" + std::to_string(i), {float(i % 5) * 0.2f, 0, float(i % 3) * 0.2f}, {4, 1, 4});
+        o.get_component<BoxCollider>()->is_trigger = i % 3 == 0;
+    }
+    auto& pile_log = engine.find("Pile1")->add_component<Recorder>();
+    auto& zone_log = engine.find("Pile0")->add_component<Recorder>();
+    tick();
+    auto& pairs = *bullet_world(physics).getPairCache();
+    EXPECT_EQ(pairs.getNumOverlappingPairs(), 0);
+
+    auto& faller = object("Faller", {0.2f, 3, 0.2f});
+    dynamic_box(faller);
+    faller.add_component<Recorder>();
+    tick(60);
+    EXPECT_GT(pile_log.count("enter:Faller:Untagged"), 0);
+    EXPECT_GT(zone_log.count("trigger_enter:Faller:Untagged"), 0);
+    // Only the faller's own pairs: one per pile box it overlaps, at most.
+    EXPECT_LE(pairs.getNumOverlappingPairs(), 60);
+
+    ground();
+    auto& sleeper = object("Sleeper", {30, 0.5f, 0});
+    auto& sleeper_body = dynamic_box(sleeper);
+    tick(120);
+    ASSERT_TRUE(sleeper_body.is_sleeping());
+    auto& late_zone = static_box("LateZone", {30, 0.5f, 0}, {3, 3, 3});
+    late_zone.get_component<BoxCollider>()->is_trigger = true;
+    auto& late_log = late_zone.add_component<Recorder>();
+    tick(5);
+    sleeper_body.wake_up();
+    tick(2);
+    EXPECT_EQ(late_log.count("trigger_enter:Sleeper:Untagged"), 1);
+
+    auto& hoverer = object("Hoverer", {-30, 5, 0});
+    auto& hover_body = dynamic_box(hoverer);
+    hover_body.use_gravity = false;
+    hover_body.can_sleep = false;
+    tick(2);
+    auto& shelf = static_box("Shelf", {-30, 4.25f, 0}, {3, 0.5f, 3});
+    auto& shelf_log = shelf.add_component<Recorder>();
+    hover_body.set_velocity({0, -1, 0});
+    tick(30);
+    EXPECT_GT(shelf_log.count("enter:Hoverer:Untagged"), 0);
+    EXPECT_NEAR(hoverer.transform().position().y, 5.0f, 0.05f);
+}
+
+// Static colliders and triggers that come and go are rebuilt on their own,
+// not with the whole world: what they do must not change for that, nor
+// when a collider that joins or leaves a body's shape comes in between.
+TEST_F(Events, StaticCollidersAndTriggersComingAndGoingKeepTheirEffect) {
+    ground();
+    auto& zone = static_box("Zone", {0, 1, 0}, {4, 2, 4});
+    zone.get_component<BoxCollider>()->is_trigger = true;
+    auto& zone_log = zone.add_component<Recorder>();
+    auto& shelf = static_box("Shelf", {10, 2, 0}, {3, 0.5f, 3});
+    auto& crate = object("Crate", {0, 0.5f, 0});
+    dynamic_box(crate).can_sleep = false;
+    auto& crate_log = crate.add_component<Recorder>();
+    auto& boxed = object("Boxed", {10, 2.75f, 0});
+    dynamic_box(boxed).can_sleep = false;
+    tick(30);
+    ASSERT_EQ(zone_log.count("trigger_enter:Crate:Untagged"), 1);
+    EXPECT_NEAR(boxed.transform().position().y, 2.75f, 0.05f);
+
+    zone.set_active(false);
+    tick(2);
+    zone.set_active(true);
+    tick(2);
+    // The zone's own object was off when the contact ended: only the crate hears that.
+    EXPECT_EQ(crate_log.count("trigger_exit:Zone:Untagged"), 1);
+    EXPECT_EQ(crate_log.count("trigger_enter:Zone:Untagged"), 2);
+    EXPECT_EQ(zone_log.count("trigger_enter:Crate:Untagged"), 2);
+
+    // A collider joining the crate's shape between two static changes.
+    auto& handle = object("Handle", {0, 0, 0.6f}, &crate);
+    handle.add_component<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    shelf.set_active(false);
+    tick(40);
+    EXPECT_LT(boxed.transform().position().y, 1.0f) << "the shelf went, the box should have fallen";
+    EXPECT_EQ(handle.get_component<BoxCollider>()->attached_rigidbody(), crate.get_component<Rigidbody>());
+    shelf.set_active(true);
+    boxed.transform().set_position({10, 2.75f, 0});
+    tick(30);
+    EXPECT_NEAR(boxed.transform().position().y, 2.75f, 0.05f) << "the shelf is back and holds the box";
+    EXPECT_EQ(crate_log.count("trigger_exit:Zone:Untagged"), 1) << "the crate is still in the zone";
 }
 
 TEST_F(Events, DeactivatedBodyInsideTriggerLeavesWithAnExit) {

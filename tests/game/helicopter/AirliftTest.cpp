@@ -155,6 +155,27 @@ TEST_F(Airlift, FromTheAccidentViewToTheDrop) {
     EXPECT_LT(hanging.transform().position().y, before.y - 0.5f);
 }
 
+// The pilot is still climbing when the hook's freeze comes: it must hold the
+// helicopter where it was caught, not let it drift up off the ambulance.
+TEST_F(Airlift, HookFreezeCatchesAHelicopterStillMoving) {
+    start();
+    until(5.05);
+    put_heli(kAccident + glm::vec3(1, 8, 1));
+    frames(1, 0);
+    put_heli(kAccident + glm::vec3(0, 1.5f, 0));
+    frames(1, 0);
+    ASSERT_TRUE(shown("HelicopterModel/HangingAmbulance"));
+    int n = 0;
+    for (; body().constraints != 14 && n < 120; ++n) {
+        body().set_velocity({0, 3, 0});
+        steps(1);
+    }
+    ASSERT_EQ(body().constraints, 14);
+    const glm::vec3 caught = obj("HelicopterModel").transform().position();
+    steps(50);
+    EXPECT_NEAR(glm::distance(obj("HelicopterModel").transform().position(), caught), 0.0f, 1e-3f);
+}
+
 TEST_F(Airlift, UpFingerOnlyWhenThePickUpFindsTheThrottleDown) {
     for (float t : {0.0f, 0.3f}) {
         SCOPED_TRACE(t);

@@ -67,6 +67,41 @@ TEST_F(Landing, CircleLocksTheHelicopterAndShowsTheFingerByLevel) {
     }
 }
 
+// A pilot arrives at cruise speed, not creeping: the lock must hold the
+// helicopter where it entered (or where the centring put it), not let it
+// slide on across the circle.
+TEST_F(Landing, HelicopterArrivingAtCruiseSpeedStopsWhereTheLockCatchesIt) {
+    struct Case {
+        int build_index;
+        bool centred;
+    };
+    for (Case c : {Case{6, false}, Case{20, true}}) {
+        SCOPED_TRACE(c.build_index);
+        load(c.build_index);
+        auto& heli_obj = obj("HelicopterModel");
+        steps(90);  // past the rewind keeper's start-up reset, which lifts every freeze
+        put_heli(kCircle + glm::vec3(-20, 6, 0));
+        ASSERT_NE(constraints(), 10);
+        int approach = 0;
+        for (; constraints() != 10 && approach < 200; ++approach) {
+            body().set_velocity({15, 0, 0});
+            steps(1);
+        }
+        ASSERT_EQ(constraints(), 10) << "never reached the circle";
+        const glm::vec3 caught = heli_obj.transform().position();
+        if (c.centred) {
+            EXPECT_NEAR(caught.x, kCircle.x, 0.05f);
+        }
+        steps(100);  // two seconds
+        const glm::vec3 p = heli_obj.transform().position();
+        EXPECT_NEAR(p.x, caught.x, 0.01f);
+        EXPECT_NEAR(p.z, caught.z, 0.01f);
+        EXPECT_NEAR(body().velocity().x, 0.0f, 1e-4f);
+        EXPECT_EQ(constraints(), 10);
+        EXPECT_TRUE(heli().ifnotinCircle);
+    }
+}
+
 TEST_F(Landing, RescueLevelHintShowsFromOneToThreeSecondsAfterTheFirstEntryOnly) {
     load(22);
     put_heli(kCircle + glm::vec3(1, 6, 1));

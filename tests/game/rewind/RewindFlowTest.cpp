@@ -112,6 +112,27 @@ TEST_F(RewindFlow, OneKeeperCrashesIntoAVolumeAndResumesWhenTheSliderRunsOut) {
     EXPECT_EQ(count_log("reverse comp"), 1);
 }
 
+// The second rewind body is held from the crash until the rewind is armed
+// again, through the playback's running physics: the speed it crashed at
+// must not carry it on meanwhile.
+TEST_F(RewindFlow, TheHeldBodyStaysWhereTheCrashCaughtItUntilReArmed) {
+    load({{"Car", 0, 5}});
+    frames(120);
+    body("Crate").set_velocity({0, 0, 8});
+    frames(10);
+    crash_and_press();
+    const glm::vec3 held = object("Crate").transform().position();
+    play_back();
+    EXPECT_FALSE(level().SaveLastPos);
+    for (int i = 0; i < 120 && !level().SaveLastPos; ++i) {
+        frames(1);
+        if (body("Crate").constraints != kFreezeAll) break;
+        ASSERT_LT(glm::distance(object("Crate").transform().position(), held), 1e-3f) << "frame " << i;
+    }
+    wait_armed();
+    EXPECT_EQ(body("Crate").constraints, 0);
+}
+
 // Each keeper adds its frame time to the shared clock, so two keepers end the
 // playback after about 31 frames, near slider 143, and both stay on the frame
 // they were last placed at.
