@@ -39,14 +39,13 @@ struct Spinner : engine::Component {
         // Every spinner turns by the same step in a frame: work it out once,
         // as the plain build does.
         static std::uint64_t frame = ~std::uint64_t(0);
-        static glm::quat turn;
+        static engine::Turn turn;
         const auto& time = engine().time();
         if (time.frame_count != frame) {
             frame = time.frame_count;
-            turn = glm::angleAxis(glm::radians(kSpinDegreesPerSecond * time.delta), glm::vec3(0, 1, 0));
+            turn = engine::Turn::degrees({0, 1, 0}, kSpinDegreesPerSecond * time.delta);
         }
-        auto& t = transform();
-        t.set_local_rotation(t.local_rotation() * turn);
+        transform().rotate_local(turn);
     }
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,17 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+
+namespace detail {
+// A small number per C++ type, handed out on first use: the index of the
+// type's slot in the look-up caches of objects and of the object store.
+std::size_t next_type_slot();
+template <class T>
+std::size_t type_slot() {
+    static const std::size_t slot = next_type_slot();
+    return slot;
+}
+}  // namespace detail
 
 class SceneObject;
 class Transform;
@@ -24,8 +36,11 @@ public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
-    Engine& engine() const;
+    bool attached() const { return object_ != nullptr; }
+    // Kept beside object_ so that scripts running every frame reach their
+    // transform and engine without a call.
+    Transform& transform() const { return *transform_; }
+    Engine& engine() const { return *engine_; }
     const std::string& name() const;  // the object's name
 
     bool enabled() const { return enabled_; }
@@ -97,9 +112,14 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectStore;
+    friend class Scheduler;
     friend class SceneObject;
+    void attach_to(SceneObject& o);
     std::uint8_t callbacks_ = kAllCallbacks;
     SceneObject* object_ = nullptr;
+    Transform* transform_ = nullptr;
+    Engine* engine_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -107,7 +127,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool in_start_list_ = false;
-    std::uint32_t index_ = 0;      // position in the engine's component list
+    std::uint32_t index_ = 0;  // position in the engine's component list
 };
 
 // A callback counts as overridden unless name lookup lands on Component's own
@@ -118,23 +138,29 @@ constexpr std::uint8_t Component::overridden_callbacks() {
     using Base = void (Component::*)();
     if constexpr (requires { &T::fixed_update; }) {
         if constexpr (!std::is_same_v<decltype(&T::fixed_update), Base>) m |= kFixedUpdate;
-    } else m |= kFixedUpdate;
+    } else
+        m |= kFixedUpdate;
     if constexpr (requires { &T::update; }) {
         if constexpr (!std::is_same_v<decltype(&T::update), Base>) m |= kUpdate;
-    } else m |= kUpdate;
+    } else
+        m |= kUpdate;
     if constexpr (requires { &T::late_update; }) {
         if constexpr (!std::is_same_v<decltype(&T::late_update), Base>) m |= kLateUpdate;
-    } else m |= kLateUpdate;
+    } else
+        m |= kLateUpdate;
     if constexpr (requires { &T::end_of_frame; }) {
         if constexpr (!std::is_same_v<decltype(&T::end_of_frame), Base>) m |= kEndOfFrame;
-    } else m |= kEndOfFrame;
+    } else
+        m |= kEndOfFrame;
     using Contact = void (Component::*)(const Collision&);
     if constexpr (requires { &T::on_trigger_stay; }) {
         if constexpr (!std::is_same_v<decltype(&T::on_trigger_stay), Contact>) m |= kTriggerStay;
-    } else m |= kTriggerStay;
+    } else
+        m |= kTriggerStay;
     if constexpr (requires { &T::on_collision_stay; }) {
         if constexpr (!std::is_same_v<decltype(&T::on_collision_stay), Contact>) m |= kCollisionStay;
-    } else m |= kCollisionStay;
+    } else
+        m |= kCollisionStay;
     return m;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,10 +9,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/callback_boundary.h"
 #include "engine/core/component.h"
 #include "engine/core/gui.h"
 #include "engine/core/module.h"
+#include "engine/core/object_store.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -26,9 +28,13 @@ struct EngineConfig {
     bool headless = true;
 };
 
-// The frame loop, the object store and the schedulers. One Engine is
-// "current" at a time (the last one built); components reach it through
-// Component::engine() or engine::current().
+// The façade the rest of the code sees. Behind it, three jobs with a home
+// each: the object store (object_store.h: creating, adopting, destroying, finding,
+// copying; the lifecycle callbacks), the scheduler (scheduler.h: timed calls
+// and routines) and, here, the frame loop that calls them in the written
+// order (above Engine::frame() in engine.cpp), with the modules and the clock.
+// One Engine is "current" at a time (the last one built); components reach
+// it through Component::engine() or engine::current().
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -56,44 +62,65 @@ public:
     // Thread-safe: runs `fn` on the main thread at the start of the next frame.
     void post(std::function<void()> fn);
 
-    // ---- objects -----------------------------------------------------------
+    // ---- the jobs behind the façade ----------------------------------------------
+    ObjectStore& objects() { return *store_; }
+    const ObjectStore& objects() const { return *store_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // ---- objects (see ObjectStore) -------------------------------------------
     // A new object in the running scene. It is adopted at once: wake-up and
     // enable run for its components as they are added.
-    SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+    SceneObject& create_object(std::string name, SceneObject* parent = nullptr) {
+        return store_->create_object(std::move(name), parent);
+    }
     // Deferred: removed at the end of the frame; Refs expire then.
-    void destroy(SceneObject& o);
-    void destroy(Component& c);
-    void destroy_immediate(SceneObject& o);
+    void destroy(SceneObject& o) { store_->destroy(o); }
+    void destroy(Component& c) { store_->destroy(c); }
+    void destroy_immediate(SceneObject& o) { store_->destroy_immediate(o); }
     // Runs the deferred destruction now (loaders discarding a failed build).
-    void flush_destroyed() { destroy_pending(); }
+    void flush_destroyed() { store_->destroy_pending(); }
     // Spawns a copy of an object tree (components copied field by field,
     // references into the tree remapped to the copy).
-    SceneObject* instantiate(SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject* instantiate(SceneObject& original, SceneObject* parent = nullptr) {
+        return store_->instantiate(original, parent);
+    }
     SceneObject* instantiate(SceneObject& original, const glm::vec3& pos, const glm::quat& rot,
                              SceneObject* parent = nullptr);
     // A prefab from content/prefabs/<name>.json; null (and a log line) on error.
     SceneObject* instantiate_prefab(std::string_view name, SceneObject* parent = nullptr);
 
     // Active objects only: "Canvas" or "Canvas/Panel" (a path from a root).
-    SceneObject* find(std::string_view name_or_path) const;
+    SceneObject* find(std::string_view name_or_path) const { return store_->find(name_or_path, true); }
     // Same, inactive objects included (for tools and tests).
-    SceneObject* find_any(std::string_view name_or_path) const;
-    SceneObject* find_with_tag(std::string_view tag) const;
-    std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+    SceneObject* find_any(std::string_view name_or_path) const { return store_->find(name_or_path, false); }
+    SceneObject* find_with_tag(std::string_view tag) const { return store_->find_with_tag(tag); }
+    std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const { return store_->find_all_with_tag(tag); }
     // First enabled component of a type on an active object, in load order.
     template <class T>
-    T* first() const;
+    T* first() const {
+        return store_->first<T>();
+    }
     template <class T>
-    std::vector<T*> all() const;
-    const std::vector<Component*>& components() const { return components_; }
-    std::vector<SceneObject*> roots() const;
-    std::size_t object_count() const { return objects_.size(); }
+    std::vector<T*> all() const {
+        return store_->all<T>();
+    }
+    const std::vector<Component*>& components() const { return store_->components(); }
+    std::vector<SceneObject*> roots() const { return store_->roots(); }
+    std::size_t object_count() const { return store_->object_count(); }
+
+    // The scene loader's way in: build detached, then adopt the roots.
+    SceneObject& create_detached(std::string name) { return store_->create_detached(std::move(name)); }
+    void adopt(SceneObject& o) { store_->adopt(o); }
+    void begin_scene(int serial) { store_->begin_scene(serial); }
+    // Unloads every object not kept across loads (and not in `keep`).
+    void unload_scene_objects() { unload_scene_objects_except({}); }
+    void unload_scene_objects_except(const std::vector<SceneObject*>& keep);
 
     // ---- scenes ------------------------------------------------------------
     SceneManager& scenes() { return *scenes_; }
     const std::filesystem::path& content_dir() const { return content_dir_; }
     bool headless() const { return config_.headless; }
-    int scene_serial() const { return scene_serial_; }
+    int scene_serial() const { return store_->scene_serial(); }
 
     // ---- modules -----------------------------------------------------------
     template <class T, class... Args>
@@ -101,137 +128,71 @@ public:
         auto m = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *m;
         modules_.push_back({typeid(T), std::move(m)});
+        found_modules_.clear();
         ref.attach(*this);
         return ref;
     }
+    // Remembered per type: scripts ask for the input or the saved state every frame.
     template <class T>
     T* module() const {
+        const std::size_t slot = detail::type_slot<T>();
+        if (slot < found_modules_.size() && found_modules_[slot].first)
+            return static_cast<T*>(found_modules_[slot].second);
+        T* found = nullptr;
         for (auto& [t, m] : modules_)
-            if (auto* p = dynamic_cast<T*>(m.get())) return p;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        if (slot >= found_modules_.size()) found_modules_.resize(slot + 1);
+        found_modules_[slot] = {true, found};
+        return found;
     }
     void reset_interpolation();
     void notify_scene_loaded() {
         for (auto& [t, m] : modules_) m->scene_loaded();
     }
 
-    // ---- callback boundary ---------------------------------------------------
-    // Runs fn; an exception is logged with the object and component name and
-    // swallowed, so the rest of the frame goes on.
-    void guarded(Component* c, const char* what, const std::function<void()>& fn);
+    // ---- callback boundary (see callback_boundary.h) --------------------------
+    void guarded(Component* c, const char* what, const std::function<void()>& fn) { engine::call(c, what, fn); }
     template <class F>
     void call(Component& c, const char* what, F&& fn) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            report(&c, what, e.what());
-        } catch (...) {
-            report(&c, what, "unknown exception");
-        }
+        engine::call(&c, what, std::forward<F>(fn));
     }
-    void report(Component* c, const char* what, const char* message);
+    void report(Component* c, const char* what, const char* message) { report_callback_error(c, what, message); }
 
-    // ---- internals used by SceneObject / Component / the scene loader -------------
-    void adopt(SceneObject& o);                  // makes a built object live
-    void component_added(Component& c);
-    void activation_changed(SceneObject& o, bool now_active);
-    void component_enabled_changed(Component& c);
-    SceneObject& create_detached(std::string name);  // not live until adopt()
-    void begin_scene(int serial) { scene_serial_ = serial; }
-    // Unloads every object not kept across loads (and not in `keep`).
-    void unload_scene_objects();
-    void unload_scene_objects_except(const std::vector<SceneObject*>& keep);
-
-    // Scheduling internals
-    void schedule_invoke(Component& c, std::string_view method, double delay, double rate);
-    void cancel_invokes(Component& c, std::string_view method);  // "" = all
-    bool is_invoking(const Component& c, std::string_view method) const;
-    std::uint64_t start_routine(Component& c, Routine r);
-    void stop_routine(Component& c, std::uint64_t id);
-    void stop_routines(Component& c);
-    void stop_routines_of(SceneObject& o);  // deactivation
+    // ---- timed calls and routines (see Scheduler) -------------------------------
+    void schedule_invoke(Component& c, std::string_view method, double delay, double rate) {
+        scheduler_.schedule_invoke(c, method, delay, rate);
+    }
+    void cancel_invokes(Component& c, std::string_view method) { scheduler_.cancel_invokes(c, method); }
+    bool is_invoking(const Component& c, std::string_view method) const { return scheduler_.is_invoking(c, method); }
+    std::uint64_t start_routine(Component& c, Routine r) { return scheduler_.start_routine(c, std::move(r)); }
+    void stop_routine(Component& c, std::uint64_t id) { scheduler_.stop_routine(c, id); }
+    void stop_routines(Component& c) { scheduler_.stop_routines(c); }
+    void stop_routines_of(SceneObject& o) { scheduler_.stop_routines_of(o); }
 
 private:
-    struct Invoke {
-        Component* component;
-        std::weak_ptr<void> token;
-        std::string method;
-        double due;
-        double rate;  // < 0: once
-        std::uint64_t seq;
-    };
-    struct RoutineEntry {
-        Component* component;
-        std::weak_ptr<void> token;
-        Routine routine;
-        std::uint64_t id;
-        std::uint64_t frame_started;
-        double until = 0;
-        bool dead = false;
-    };
-
-    void run_starts();
+    // One walk of a per-frame callback over the components that override it.
     template <class F>
-    void each_live(const char* what, int phase, F&& fn);
-    // Per phase (fixed update, update, late update, end of frame): the
-    // components whose type overrides that callback, in creation order.
-    // Rebuilt from components_ when it changed.
-    std::vector<Component*> phase_lists_[4];
-    bool phase_lists_dirty_ = true;
-    void flush_invokes();
-    void resume_routines(Routine::Wait phase);
-    void advance_routine(RoutineEntry& e);
-    void destroy_pending();
-    void wake_tree(SceneObject& o);
-    void deactivate_tree(SceneObject& o);
-    void enable_component(Component& c);
-    void disable_component(Component& c);
+    void each_live(const char* what, std::uint8_t callback_bit, F&& fn);
+    void physics_steps(float scaled_delta);
     void drain_posted();
-    SceneObject* find_impl(std::string_view path, bool active_only) const;
 
     EngineConfig config_;
     std::filesystem::path content_dir_;
     Time time_;
     double accumulator_ = 0;
     bool quit_requested_ = false;
-    int scene_serial_ = 0;
-
-    std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-    std::vector<Component*> components_;                 // creation order; null = removed
-    std::vector<Component*> start_queue_;
-    bool pending_destroy_ = false;
-    std::size_t null_components_ = 0;
-
-    std::vector<Invoke> invokes_;
-    std::uint64_t invoke_seq_ = 0;
-    std::deque<RoutineEntry> routines_;
-    std::uint64_t routine_seq_ = 0;
+    Scheduler scheduler_{time_};
+    std::unique_ptr<ObjectStore> store_;
 
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;
+    mutable std::vector<std::pair<bool, void*>> found_modules_;  // by type slot: looked up, result
     std::unique_ptr<SceneManager> scenes_;
 };
 
 Engine& current();
-
-template <class T>
-T* Engine::first() const {
-    for (auto* c : components_)
-        if (c && !c->destroyed() && c->is_active_and_enabled())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
-}
-
-template <class T>
-std::vector<T*> Engine::all() const {
-    std::vector<T*> out;
-    for (auto* c : components_)
-        if (c && !c->destroyed() && c->is_active_and_enabled())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    return out;
-}
 
 template <class T>
 T* Component::get_component() const {

@@ -25,7 +25,7 @@ void SceneObject::refresh_active(bool parent_active) {
     const bool now = parent_active && active_self_ && !destroyed_;
     if (now != active_in_hierarchy_) {
         active_in_hierarchy_ = now;
-        if (adopted_) engine_->activation_changed(*this, now);
+        if (adopted_) engine_->objects().activation_changed(*this, now);
     }
     // Children may be walked while callbacks above re-parent; iterate a copy.
     auto kids = transform_.children();
@@ -40,10 +40,13 @@ Component* SceneObject::get_component(std::string_view type_name) const {
 
 Component& SceneObject::add_component(std::unique_ptr<Component> c) {
     Component& ref = *c;
-    c->object_ = this;
+    c->attach_to(*this);
     if (!c->type_) c->type_ = ComponentRegistry::instance().find(typeid(ref));
     components_.push_back(std::move(c));
-    if (adopted_) engine_->component_added(ref);
+    if (adopted_)
+        engine_->objects().component_added(ref);
+    else
+        forget_found();
     return ref;
 }
 
@@ -63,14 +66,17 @@ std::string SceneObject::path() const {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+void Component::attach_to(SceneObject& o) {
+    object_ = &o;
+    transform_ = &o.transform();
+    engine_ = &o.engine();
+}
 const std::string& Component::name() const { return object_->name(); }
 
 void Component::set_enabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (object_ && !destroyed_) object_->engine().component_enabled_changed(*this);
+    if (object_ && !destroyed_) engine_->objects().component_enabled_changed(*this);
 }
 
 bool Component::is_active_and_enabled() const {

@@ -64,9 +64,11 @@ public:
     int scene_serial() const { return scene_serial_; }
 
 private:
-    friend class Engine;
-    friend class Transform;
+    friend class ObjectStore;
+    friend class Transform;  // re-parenting refreshes the active flags below
     void refresh_active(bool parent_active);
+    // Drops the remembered look-ups: a component came, went or was marked destroyed.
+    void forget_found() const { found_.clear(); }
 
     Engine* engine_;
     std::string name_;
@@ -80,6 +82,9 @@ private:
     int scene_serial_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // get_component<T>() answers by type slot, null included: UI layout and
+    // scripts ask the same few questions of the same objects every frame.
+    mutable std::vector<std::pair<std::size_t, void*>> found_;
 };
 
 }  // namespace engine
@@ -90,10 +95,15 @@ namespace engine {
 
 template <class T>
 T* SceneObject::get_component() const {
+    const std::size_t slot = detail::type_slot<T>();
+    for (auto& [s, p] : found_)
+        if (s == slot) return static_cast<T*>(p);
+    T* found = nullptr;
     for (auto& c : components_)
         if (!c->destroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+    found_.emplace_back(slot, static_cast<void*>(found));
+    return found;
 }
 
 template <class T>

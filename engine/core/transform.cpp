@@ -38,22 +38,25 @@ glm::vec3 euler_degrees_from_quat(const glm::quat& qin) {
     return d;
 }
 
-void Transform::touch() {
-    ++version_;
+void Transform::touch_children() {
     for (auto* c : children_) c->touch();
 }
 
-void Transform::set_local_position(const glm::vec3& p) {
-    local_position_ = p;
-    touch();
+Turn Turn::of(const glm::quat& turn) {
+    const glm::quat r = glm::normalize(turn);
+    // q * r = r.w q + r.x (q.w, q.z, -q.y, -q.x) + r.y (-q.z, q.w, q.x, -q.y) + r.z (q.y, -q.x, q.w, -q.z)
+    Turn t;
+    t.w = Lanes{r.w, r.w, r.w, r.w};
+    t.x = Lanes{r.x, r.x, -r.x, -r.x};
+    t.y = Lanes{-r.y, r.y, r.y, -r.y};
+    t.z = Lanes{r.z, -r.z, r.z, -r.z};
+    return t;
 }
-void Transform::set_local_rotation(const glm::quat& q) {
-    local_rotation_ = glm::normalize(q);
-    touch();
-}
-void Transform::set_local_scale(const glm::vec3& s) {
-    local_scale_ = s;
-    touch();
+
+Turn Turn::degrees(const glm::vec3& axis, float degrees) {
+    const float len = glm::length(axis);
+    if (!(len > 0)) return of(glm::quat(1, 0, 0, 0));
+    return of(glm::angleAxis(glm::radians(degrees), axis / len));
 }
 glm::vec3 Transform::local_euler_angles() const { return euler_degrees_from_quat(local_rotation_); }
 void Transform::set_local_euler_angles(const glm::vec3& e) { set_local_rotation(quat_from_euler_degrees(e)); }
@@ -77,9 +80,7 @@ glm::quat Transform::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
 }
 
-glm::vec3 Transform::lossy_scale() const {
-    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
-}
+glm::vec3 Transform::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
 
 void Transform::set_position(const glm::vec3& p) {
     if (!parent_) return set_local_position(p);
@@ -111,14 +112,18 @@ glm::vec3 Transform::transform_direction(const glm::vec3& l) const { return rota
 glm::vec3 Transform::inverse_transform_direction(const glm::vec3& w) const { return glm::inverse(rotation()) * w; }
 
 void Transform::translate(const glm::vec3& d, bool world_space) {
-    if (world_space) set_position(position() + d);
-    else set_position(position() + rotation() * d);
+    if (world_space)
+        set_position(position() + d);
+    else
+        set_position(position() + rotation() * d);
 }
 
 void Transform::rotate(const glm::vec3& euler, bool world_space) {
     const glm::quat r = quat_from_euler_degrees(euler);
-    if (world_space) set_rotation(r * rotation());
-    else set_local_rotation(local_rotation_ * r);
+    if (world_space)
+        set_rotation(r * rotation());
+    else
+        set_local_rotation(local_rotation_ * r);
 }
 
 void Transform::rotate_around(const glm::vec3& point, const glm::vec3& axis, float degrees) {
@@ -155,8 +160,8 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         set_position(wp);
         set_rotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossy_scale() : glm::vec3(1.0f);
-        set_local_scale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                  ps.z != 0 ? ws.z / ps.z : ws.z));
+        set_local_scale(
+            glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     } else {
         touch();
     }

@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
 class SceneObject;
+struct Turn;
 
 // Local position/rotation/scale relative to the parent. World values are
 // derived on demand (hierarchies here are shallow). Every write bumps
@@ -21,10 +21,23 @@ public:
     const glm::vec3& local_position() const { return local_position_; }
     const glm::quat& local_rotation() const { return local_rotation_; }
     const glm::vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const glm::vec3& p);
-    void set_local_rotation(const glm::quat& q);
-    void set_local_scale(const glm::vec3& s);
-    glm::vec3 local_euler_angles() const;            // degrees
+    // Inline: scripts set these on hundreds of objects every frame.
+    void set_local_position(const glm::vec3& p) {
+        local_position_ = p;
+        touch();
+    }
+    void set_local_rotation(const glm::quat& q) {
+        local_rotation_ = glm::normalize(q);
+        touch();
+    }
+    void set_local_scale(const glm::vec3& s) {
+        local_scale_ = s;
+        touch();
+    }
+    // local_rotation = local_rotation * by (a turn in the object's own frame).
+    void rotate_local(const glm::quat& by) { set_local_rotation(local_rotation_ * by); }
+    void rotate_local(const Turn& by);
+    glm::vec3 local_euler_angles() const;             // degrees
     void set_local_euler_angles(const glm::vec3& e);  // degrees, Z then X then Y
 
     // World
@@ -69,11 +82,16 @@ public:
     SceneObject& object() const { return *owner_; }
     std::uint64_t version() const { return version_; }
     // Bumps the version of this transform and all below it.
-    void touch();
+    void touch() {
+        ++version_;
+        if (!children_.empty()) touch_children();
+    }
 
 private:
-    friend class SceneObject;
-    friend class Engine;
+    // The store links and unlinks hierarchies when it builds copies and frees
+    // objects; everything else goes through the setters above.
+    friend class ObjectStore;
+    void touch_children();
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -82,6 +100,34 @@ private:
     glm::vec3 local_scale_{1.0f};
     std::uint64_t version_ = 0;
 };
+
+// A rotation worked out once and applied to many objects: every spinning prop
+// turns by the same step in a frame. The product q * turn is laid out as four
+// lanes (three shuffles of q, four multiplies) and the result brought back to
+// unit length with one Newton step, which is exact to float precision for a
+// product of two unit quaternions and needs no square root.
+struct Turn {
+    using Lanes = float __attribute__((vector_size(16)));
+    // turn.w, and turn.x/y/z with the signs of the product's shuffled lanes.
+    Lanes w, x, y, z;
+    static Turn of(const glm::quat& q);
+    static Turn degrees(const glm::vec3& axis, float degrees);
+};
+
+inline void Transform::rotate_local(const Turn& t) {
+    static_assert(sizeof(glm::quat) == sizeof(Turn::Lanes));
+    Turn::Lanes q;
+    __builtin_memcpy(&q, &local_rotation_, sizeof q);
+    // glm keeps x, y, z, w: lanes 0..3.
+    const Turn::Lanes qwzyx = {q[3], q[2], q[1], q[0]};
+    const Turn::Lanes qzwxy = {q[2], q[3], q[0], q[1]};
+    const Turn::Lanes qyxwz = {q[1], q[0], q[3], q[2]};
+    Turn::Lanes r = t.w * q + t.x * qwzyx + t.y * qzwxy + t.z * qyxwz;
+    const Turn::Lanes sq = r * r;
+    r *= 1.5f - 0.5f * ((sq[0] + sq[1]) + (sq[2] + sq[3]));
+    __builtin_memcpy(&local_rotation_, &r, sizeof r);
+    touch();
+}
 
 // Euler helpers in degrees, rotation order Z, then X, then Y.
 glm::quat quat_from_euler_degrees(const glm::vec3& e);

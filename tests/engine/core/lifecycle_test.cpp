@@ -37,22 +37,22 @@ protected:
 TEST_F(Lifecycle, FirstFrameRunsCallbacksInFrameOrder) {
     // Wake-up and enable happen when the object is adopted; the label is set after, so
     // build detached first.
-    auto& o = engine.create_detached("A");
+    auto& o = engine.objects().create_detached("A");
     auto& p = o.add_component<Probe>();
     p.label = "a";
-    engine.adopt(o);
+    engine.objects().adopt(o);
     engine.frame(0.02);  // exactly one physics tick
     EXPECT_EQ(take_journal(), (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:fixed", "a:update",
                                                         "a:late", "a:eof"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
-    auto& parent = engine.create_detached("P");
+    auto& parent = engine.objects().create_detached("P");
     parent.set_active(false);
-    auto& child = engine.create_detached("C");
+    auto& child = engine.objects().create_detached("C");
     child.transform().set_parent(&parent.transform());
     child.add_component<Probe>().label = "c";
-    engine.adopt(parent);
+    engine.objects().adopt(parent);
     engine.frame(1.0 / 60);
     EXPECT_TRUE(take_journal().empty());
     parent.set_active(true);

@@ -60,9 +60,9 @@ TEST_F(Props, OnMeRevealsInOrderThenSwitchesItselfOff) {
 }
 
 TEST_F(Props, AutoOffWithZeroDelayHidesOnTheNextFrameEveryActivation) {
-    auto& o = e.create_detached("Flash");  // the delay is set before the object wakes
+    auto& o = e.objects().create_detached("Flash");  // the delay is set before the object wakes
     o.add_component<game::autoOffObj>().delaytime = 0;
-    e.adopt(o);
+    e.objects().adopt(o);
     e.frame(1.0 / 60);
     e.frame(1.0 / 60);
     EXPECT_FALSE(o.active_self());
@@ -123,7 +123,7 @@ TEST_F(Props, MarkersChainOnlyForTheHelicopterAndCheckpointsReportAnyCollider) {
 TEST_F(Props, CheckpointChainWalksToItsEndAndHidesTheArrow) {
     auto& arrow_obj = e.create_object("Arrow");
     auto& arrow = arrow_obj.add_component<game::LookAtTargetController>();
-    auto& route = e.create_detached("Route");
+    auto& route = e.objects().create_detached("Route");
     auto& ctl = route.add_component<game::CheckpointController>();
     std::vector<game::Checkpoint*> cps;
     for (int i = 0; i < 3; ++i) {
@@ -132,7 +132,7 @@ TEST_F(Props, CheckpointChainWalksToItsEndAndHidesTheArrow) {
         ctl.CheckpointsList.emplace_back(cps.back());
     }
     ctl.Arrow.reset(&arrow);
-    e.adopt(route);
+    e.objects().adopt(route);
     e.frame(1.0 / 60);
     auto shown = [&] {
         std::string s;
