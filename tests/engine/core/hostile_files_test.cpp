@@ -45,7 +45,7 @@ TEST_F(HostileFiles, OnlyRegularFilesWithinTheCapAreRead) {
         {"/dev/zero", "is not a regular file"},
         {dir / "pipe", "is not a regular file"},
         {dir / "scenes", "is a directory"},
-        {dir / "missing.txt", "cannot be opened"},
+        {dir / "missing.txt", "cannot be read (No such file"},
     };
     for (const auto& c : cases) {
         std::string text = "untouched";
