@@ -98,7 +98,7 @@ const FontFile* FontCache::file(std::string_view name) {
         std::sort(found.begin(), found.end());
         for (auto& p : found)
             if ((f = FontFile::load(p, nullptr))) break;
-        if (!f) f = FontFile::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr);
+        if (!f) f = FontFile::builtin();
         log_warning("render: font \"" + std::string(name) + "\" not usable from " + folder_.string() + "; using " +
                     (f ? f->name() : std::string("no font, text is not drawn")));
     }

@@ -13,6 +13,10 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+// Compiled in from the content's own font at build time (see CMakeLists.txt).
+extern const std::uint8_t velmora_builtin_font[];
+extern const std::size_t velmora_builtin_font_size;
+
 namespace engine::render {
 
 const Glyph* GlyphAtlas::glyph(std::uint32_t cp) const {
@@ -46,6 +50,11 @@ std::unique_ptr<FontFile> FontFile::from_bytes(std::vector<std::uint8_t> bytes, 
     }
     f->name_ = std::move(name);
     return f;
+}
+
+std::unique_ptr<FontFile> FontFile::builtin() {
+    std::string ignored;
+    return from_bytes({velmora_builtin_font, velmora_builtin_font + velmora_builtin_font_size}, "built-in", &ignored);
 }
 
 FontFile::~FontFile() = default;

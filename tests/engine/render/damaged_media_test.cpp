@@ -46,7 +46,7 @@ std::size_t record_of(const std::vector<std::uint8_t>& d, const char* tag) {
 }
 std::size_t table_of(const std::vector<std::uint8_t>& d, const char* tag) { return get32(d, record_of(d, tag) + 8); }
 
-TEST(DamagedFonts, TheShippedFontsPassAndBake) {
+TEST(DamagedFonts, TheShippedAndBuiltInFontsPassAndBake) {
     for (const char* name : {"DejaVuSans", "DejaVuSans-Bold"}) {
         const auto bytes = read(kContent / "fonts" / (std::string(name) + ".ttf"));
         EXPECT_EQ(check_truetype(bytes), "") << name;
@@ -57,6 +57,12 @@ TEST(DamagedFonts, TheShippedFontsPassAndBake) {
         ASSERT_TRUE(atlas);
         EXPECT_NE(atlas->glyph('A'), nullptr);
     }
+    // What every damaged or missing font falls back to, whatever is on disk.
+    auto builtin = engine::render::FontFile::builtin();
+    ASSERT_NE(builtin, nullptr);
+    auto atlas = builtin->bake(24);
+    ASSERT_TRUE(atlas);
+    EXPECT_NE(atlas->glyph('A'), nullptr);
 }
 
 TEST(DamagedFonts, EachKindOfDamageIsRefusedWithAReason) {
