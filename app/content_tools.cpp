@@ -1,7 +1,6 @@
 #include "app/content_tools.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -65,13 +64,15 @@ std::vector<engine::LoadError> check_config(const std::filesystem::path& dir) {
         return errors;
     }
     if (const auto* links = engine::json_read::find(*j, "links")) {
-        if (!links->is_object()) bad("links", "expected an object");
+        if (!links->is_object())
+            bad("links", "expected an object");
         else
             for (auto& [k, v] : links->items())
                 if (!v.is_string()) bad("links." + k, "expected string");
     }
     if (const auto* ads = engine::json_read::find(*j, "ads")) {
-        if (!ads->is_object()) bad("ads", "expected an object");
+        if (!ads->is_object())
+            bad("ads", "expected an object");
         else
             for (auto& [platform, ids] : ads->items()) {
                 if (!ids.is_object()) {
@@ -124,7 +125,8 @@ int check_content(const std::filesystem::path& dir, std::ostream& out, std::ostr
             engine::Engine e(cfg);  // a fresh world per scene: references can't leak between them
             std::vector<engine::LoadError> errors;
             auto doc = engine::scene_loader::parse_scene(dir, name, errors);
-            if (doc) engine::scene_loader::build(e, *doc, errors, engine::scene_loader::BuildOptions{.adopt_now = false});
+            if (doc)
+                engine::scene_loader::build(e, *doc, errors, engine::scene_loader::BuildOptions{.adopt_now = false});
             report(errors);
         }
     }
@@ -135,8 +137,8 @@ int check_content(const std::filesystem::path& dir, std::ostream& out, std::ostr
         auto obj = engine::scene_loader::expand_prefab(dir, name, nlohmann::json::object(), errors);
         if (obj) {
             engine::SceneDocument doc{name, "prefabs/" + name + ".json", nlohmann::json::array({*obj})};
-            engine::scene_loader::build(e, doc, errors,
-                                        engine::scene_loader::BuildOptions{.adopt_now = false, .check_required = false});
+            engine::scene_loader::build(
+                e, doc, errors, engine::scene_loader::BuildOptions{.adopt_now = false, .check_required = false});
         }
         // Paths that lead out of the prefab (to the level's ambulance, camera or
         // canvas) resolve only where a level places it; every level is checked

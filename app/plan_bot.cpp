@@ -56,15 +56,15 @@ struct StepKey {
     Want want;
 };
 constexpr StepKey kStepKeys[] = {
-    {"wait", Want::Number},        {"timeout", Want::Number},   {"within", Want::Number},
-    {"speed", Want::Number},       {"stop_speed", Want::Number}, {"settle", Want::Number},
-    {"max_throttle", Want::Number}, {"throttle", Want::Number},  {"value", Want::Number},
-    {"click", Want::String},       {"tap", Want::String},       {"object", Want::String},
-    {"vehicle", Want::String},     {"heli", Want::String},      {"slider", Want::String},
-    {"axis", Want::String},        {"until_active", Want::String}, {"wait_for", Want::String},
-    {"name", Want::String},        {"down", Want::Bool},        {"keep_axes", Want::Bool},
-    {"stop", Want::Bool},          {"land", Want::Bool},        {"key", Want::Int},
-    {"drive", Want::Point2},       {"fly", Want::Point3},
+    {"wait", Want::Number},         {"timeout", Want::Number},      {"within", Want::Number},
+    {"speed", Want::Number},        {"stop_speed", Want::Number},   {"settle", Want::Number},
+    {"max_throttle", Want::Number}, {"throttle", Want::Number},     {"value", Want::Number},
+    {"click", Want::String},        {"tap", Want::String},          {"object", Want::String},
+    {"vehicle", Want::String},      {"heli", Want::String},         {"slider", Want::String},
+    {"axis", Want::String},         {"until_active", Want::String}, {"wait_for", Want::String},
+    {"name", Want::String},         {"down", Want::Bool},           {"keep_axes", Want::Bool},
+    {"stop", Want::Bool},           {"land", Want::Bool},           {"key", Want::Int},
+    {"drive", Want::Point2},        {"fly", Want::Point3},
 };
 
 std::string check_value(const json& v, Want want) {
@@ -73,10 +73,14 @@ std::string check_value(const json& v, Want want) {
     bool b = false;
     std::string str;
     switch (want) {
-        case Want::Number: return engine::json_read::read(v, f);
-        case Want::String: return engine::json_read::read(v, str);
-        case Want::Bool: return engine::json_read::read(v, b);
-        case Want::Int: return engine::json_read::read(v, i);
+        case Want::Number:
+            return engine::json_read::read(v, f);
+        case Want::String:
+            return engine::json_read::read(v, str);
+        case Want::Bool:
+            return engine::json_read::read(v, b);
+        case Want::Int:
+            return engine::json_read::read(v, i);
         case Want::Point2:
         case Want::Point3: {
             const std::size_t n = want == Want::Point2 ? 2 : 3;

@@ -56,8 +56,7 @@ std::string read_file_capped(const std::filesystem::path& file, std::size_t max_
     return read_capped(file, max_bytes, out);
 }
 
-std::string read_file_capped(const std::filesystem::path& file, std::size_t max_bytes,
-                             std::vector<std::uint8_t>& out) {
+std::string read_file_capped(const std::filesystem::path& file, std::size_t max_bytes, std::vector<std::uint8_t>& out) {
     return read_capped(file, max_bytes, out);
 }
 

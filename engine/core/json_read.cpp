@@ -56,8 +56,7 @@ private:
         return false;
     }
     bool count() {
-        if (++values_ > limits_.max_values)
-            return fail("more than " + std::to_string(limits_.max_values) + " values");
+        if (++values_ > limits_.max_values) return fail("more than " + std::to_string(limits_.max_values) + " values");
         return true;
     }
     json* place(json&& v) {

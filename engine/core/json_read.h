@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 // The one way content JSON is parsed and read. nlohmann's own accessors throw
 // on a value of the wrong type or range, and a throw out of a loader ends the

@@ -49,7 +49,8 @@ void merge_entry(json& base, const json& over) {
                 }
                 bool merged = false;
                 for (auto& bc : base["components"]) {
-                    if (bc.is_object() && json_read::string_or(bc, "type", "") == json_read::string_or(oc, "type", "")) {
+                    if (bc.is_object() &&
+                        json_read::string_or(bc, "type", "") == json_read::string_or(oc, "type", "")) {
                         for (auto& [ck, cv] : oc.items()) {
                             if (ck == "fields" && cv.is_object() && bc.contains("fields") && bc["fields"].is_object())
                                 for (auto& [fk, fv] : cv.items()) bc["fields"][fk] = fv;
@@ -67,7 +68,8 @@ void merge_entry(json& base, const json& over) {
                 bool merged = false;
                 if (och.is_object() && och.contains("name") && !och.contains("prefab"))
                     for (auto& bch : base["children"])
-                        if (bch.is_object() && json_read::string_or(bch, "name", "") == json_read::string_or(och, "name", "")) {
+                        if (bch.is_object() &&
+                            json_read::string_or(bch, "name", "") == json_read::string_or(och, "name", "")) {
                             merge_entry(bch, och);
                             merged = true;
                             break;
@@ -271,8 +273,8 @@ std::optional<nlohmann::json> read_json_file(const std::filesystem::path& file, 
 }
 
 std::optional<nlohmann::json> expand_prefab(const std::filesystem::path& content_dir, const std::string& prefab,
-                                            const nlohmann::json& overrides, std::vector<LoadError>& errors,
-                                            int depth, const Limits& limits) {
+                                            const nlohmann::json& overrides, std::vector<LoadError>& errors, int depth,
+                                            const Limits& limits) {
     const std::string fname = "prefabs/" + prefab + ".json";
     return guarded(fname, errors, [&]() -> std::optional<json> {
         Expander ex{content_dir, errors, limits, fname, fname, {}, {}, 0};
@@ -485,8 +487,8 @@ struct Builder {
 
 }  // namespace
 
-std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc,
-                                               std::vector<LoadError>& errors, const BuildOptions& options) {
+std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc, std::vector<LoadError>& errors,
+                                               const BuildOptions& options) {
     Builder b{engine, doc, errors, {}, {}, {}, {}};
     SceneObject* parent = options.parent;
     bool ok = true;
@@ -533,8 +535,8 @@ std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocume
     return b.roots;
 }
 
-std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc,
-                                               std::vector<LoadError>& errors, SceneObject* parent) {
+std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc, std::vector<LoadError>& errors,
+                                               SceneObject* parent) {
     return build(engine, doc, errors, BuildOptions{.parent = parent});
 }
 

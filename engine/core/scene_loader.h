@@ -1,10 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/load_limits.h"
 #include "engine/core/scene_manager.h"
@@ -58,10 +57,10 @@ std::optional<nlohmann::json> expand_prefab(const std::filesystem::path& content
 // Builds the objects of a parsed document into the engine (detached first;
 // adopted only when everything resolved). Returns the roots built, or
 // nothing with errors.
-std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc,
-                                               std::vector<LoadError>& errors, const BuildOptions& options);
-std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc,
-                                               std::vector<LoadError>& errors, SceneObject* parent = nullptr);
+std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc, std::vector<LoadError>& errors,
+                                               const BuildOptions& options);
+std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc, std::vector<LoadError>& errors,
+                                               SceneObject* parent = nullptr);
 
 // Marks an error that came from a throw the checked reads should have
 // prevented: the fuzzers treat it as a fault, the game as a load error.

@@ -149,7 +149,8 @@ private:
                 if (!g) return std::nullopt;
                 return *g;
             }
-            case 4: return lookup4(map, cp);
+            case 4:
+                return lookup4(map, cp);
             case 12:
             case 13: {
                 auto groups = r_.u32(map + 12);
@@ -159,8 +160,10 @@ private:
                     const std::int64_t mid = low + ((high - low) >> 1);
                     const std::uint64_t at = map + 16 + std::uint64_t(mid) * 12;
                     const std::uint32_t start = *r_.u32(at), end = *r_.u32(at + 4);
-                    if (cp < start) high = mid;
-                    else if (cp > end) low = mid + 1;
+                    if (cp < start)
+                        high = mid;
+                    else if (cp > end)
+                        low = mid + 1;
                     else {
                         const std::uint64_t g = *r_.u32(at + 8);
                         return std::uint32_t(std::min<std::uint64_t>(format == 12 ? g + (cp - start) : g, 0xFFFFFFFFu));
@@ -268,9 +271,12 @@ private:
                 at += 4;
                 if (!(flags & 2)) return name + ": components placed by matching points are not supported";
                 at += (flags & 1) ? 4 : 2;
-                if (flags & 8) at += 2;
-                else if (flags & 0x40) at += 4;
-                else if (flags & 0x80) at += 8;
+                if (flags & 8)
+                    at += 2;
+                else if (flags & 0x40)
+                    at += 4;
+                else if (flags & 0x80)
+                    at += 8;
                 if (at > limit) return name + ": components run past the glyph";
                 if (component >= glyph_count_) return name + ": component glyph out of range";
                 if (auto err = glyph(component, depth + 1); !err.empty()) return err;

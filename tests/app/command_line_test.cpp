@@ -168,9 +168,9 @@ TEST_F(CommandLine, ContentCheckReportsEveryDamagedFileWithoutStopping) {
     std::ofstream(c / "config.json") << R"({"links": {"more_games": 1e999}})";
     auto bad = run({"--check-content", c.string()});
     EXPECT_EQ(bad.status, 1);
-    for (const char* says : {"scenes/Level1.json: bad JSON: key \"name\" appears twice", "scenes/Level2.json: name:",
-                             "scenes/Level3.json: bad JSON: number overflow", "prefabs/helipad.json: Pad:",
-                             "ads/cargo_skies.json: field \"title\" must be a string",
+    for (const char* says : {"scenes/Level1.json: bad JSON: key \"name\" appears twice",
+                             "scenes/Level2.json: name:", "scenes/Level3.json: bad JSON: number overflow",
+                             "prefabs/helipad.json: Pad:", "ads/cargo_skies.json: field \"title\" must be a string",
                              "config.json: bad JSON: number overflow"})
         EXPECT_NE(bad.output.find(says), std::string::npos) << says << "\n" << bad.output;
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t max_size);
 
@@ -16,14 +15,18 @@ using nlohmann::json;
 
 // Written into the tree, replaced in the text afterwards: what a json value
 // cannot hold (a repeated key, a number past a double) has to be spliced in.
-constexpr const char* kDupKey = "\x01" "dup";
-constexpr const char* kHuge = "\x01" "huge";
+constexpr const char* kDupKey =
+    "\x01"
+    "dup";
+constexpr const char* kHuge =
+    "\x01"
+    "huge";
 
-const char* const kNames[] = {"name", "prefab", "children", "components", "type", "fields", "position",
-                              "rotation", "scale", "active", "tag", "layer", "objects", "enabled",
-                              "sibling_index", "keep_across_loads"};
-const char* const kPrefabs[] = {"helicopter", "ambulance", "level_ui", "world_city", "helipad", "heli_controls",
-                                "pickup_site", "hospital_bay"};
+const char* const kNames[] = {"name",     "prefab",   "children",      "components",       "type", "fields",
+                              "position", "rotation", "scale",         "active",           "tag",  "layer",
+                              "objects",  "enabled",  "sibling_index", "keep_across_loads"};
+const char* const kPrefabs[] = {"helicopter", "ambulance",     "level_ui",    "world_city",
+                                "helipad",    "heli_controls", "pickup_site", "hospital_bay"};
 
 struct Mutator {
     std::mt19937 rng;
@@ -41,17 +44,28 @@ struct Mutator {
 
     json odd_value() {
         switch (pick(11)) {
-            case 0: return nullptr;
-            case 1: return bool(rng() & 1);
-            case 2: return std::int64_t(2147483648LL) * (rng() & 1 ? 1 : -1);
-            case 3: return std::uint64_t(18446744073709551615ULL);
-            case 4: return 3.5e38 * (rng() & 1 ? 1 : -1);
-            case 5: return kHuge;
-            case 6: return std::string(kNames[pick(std::size(kNames))]);
-            case 7: return json::array({1, 2});
-            case 8: return json::object({{"type", "Probe"}});
-            case 9: return -1;
-            default: return std::string(1 + pick(300), 'x');
+            case 0:
+                return nullptr;
+            case 1:
+                return bool(rng() & 1);
+            case 2:
+                return std::int64_t(2147483648LL) * (rng() & 1 ? 1 : -1);
+            case 3:
+                return std::uint64_t(18446744073709551615ULL);
+            case 4:
+                return 3.5e38 * (rng() & 1 ? 1 : -1);
+            case 5:
+                return kHuge;
+            case 6:
+                return std::string(kNames[pick(std::size(kNames))]);
+            case 7:
+                return json::array({1, 2});
+            case 8:
+                return json::object({{"type", "Probe"}});
+            case 9:
+                return -1;
+            default:
+                return std::string(1 + pick(300), 'x');
         }
     }
 
@@ -103,8 +117,10 @@ struct Mutator {
                 return true;
             case 6:  // a key removed or added
                 if (!n.is_object()) return false;
-                if (!n.empty() && rng() & 1) n.erase(n.begin());
-                else n[kNames[pick(std::size(kNames))]] = odd_value();
+                if (!n.empty() && rng() & 1)
+                    n.erase(n.begin());
+                else
+                    n[kNames[pick(std::size(kNames))]] = odd_value();
                 return true;
             default: {  // one subtree copied over another
                 json& from = *nodes[pick(nodes.size())];

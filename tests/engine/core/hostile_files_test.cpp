@@ -40,12 +40,9 @@ TEST_F(HostileFiles, OnlyRegularFilesWithinTheCapAreRead) {
         const char* refused;  // null: read
     };
     const Case cases[] = {
-        {dir / "small.txt", nullptr},
-        {dir / "big.txt", "is larger than 1 KiB"},
-        {"/dev/zero", "is not a regular file"},
-        {dir / "pipe", "is not a regular file"},
-        {dir / "scenes", "is a directory"},
-        {dir / "missing.txt", "cannot be read (No such file"},
+        {dir / "small.txt", nullptr},           {dir / "big.txt", "is larger than 1 KiB"},
+        {"/dev/zero", "is not a regular file"}, {dir / "pipe", "is not a regular file"},
+        {dir / "scenes", "is a directory"},     {dir / "missing.txt", "cannot be read (No such file"},
     };
     for (const auto& c : cases) {
         std::string text = "untouched";
@@ -81,8 +78,7 @@ void write_multiplying_prefabs(HostileFiles& t, int levels, int width) {
             for (int i = 0; i < width; ++i)
                 children += std::string(i ? ", " : "") + "{\"prefab\": \"p" + std::to_string(level + 1) +
                             "\", \"name\": \"c" + std::to_string(i) + "\"}";
-        t.write("prefabs/p" + std::to_string(level) + ".json",
-                "{\"name\": \"n\", \"children\": [" + children + "]}");
+        t.write("prefabs/p" + std::to_string(level) + ".json", "{\"name\": \"n\", \"children\": [" + children + "]}");
     }
     t.write("scenes/Bomb.json", R"({"objects": [{"prefab": "p0"}]})");
 }
@@ -129,10 +125,9 @@ TEST_F(HostileFiles, ADamagedLevelAskedForFromAScreenReturnsToThatScreenAndSaysW
     engine::Engine e(engine::EngineConfig{dir});
     e.scenes().set_build_list({"Menu", "Level"});
     std::vector<std::string> told;
-    e.scenes().set_load_failed_handler(
-        [&](const std::string& scene, const std::vector<engine::LoadError>& errors) {
-            told.push_back(scene + ": " + (errors.empty() ? "" : errors.front().text()));
-        });
+    e.scenes().set_load_failed_handler([&](const std::string& scene, const std::vector<engine::LoadError>& errors) {
+        told.push_back(scene + ": " + (errors.empty() ? "" : errors.front().text()));
+    });
     ASSERT_TRUE(e.scenes().load_scene("Menu"));
     e.frame(1.0 / 60);
     engine::SceneObject* menu = e.find("Menu");

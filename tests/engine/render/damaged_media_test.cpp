@@ -34,7 +34,8 @@ void put32(std::vector<std::uint8_t>& d, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) d[at + std::size_t(i)] = std::uint8_t(v >> (24 - 8 * i));
 }
 std::uint32_t get32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) | (std::uint32_t(d[at + 2]) << 8) | d[at + 3];
+    return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) | (std::uint32_t(d[at + 2]) << 8) |
+           d[at + 3];
 }
 // The directory record of a table, so a test can damage exactly that table.
 std::size_t record_of(const std::vector<std::uint8_t>& d, const char* tag) {
@@ -82,8 +83,7 @@ TEST(DamagedFonts, EachKindOfDamageIsRefusedWithAReason) {
         {"table far outside", [](auto& d) { put32(d, record_of(d, "glyf") + 8, 0xFFFFFF00u); }, "lies outside"},
         {"table count huge", [](auto& d) { put16(d, 4, 0xFFFF); }, "table directory runs past the end"},
         {"zero line height", [](auto& d) { put32(d, table_of(d, "hhea") + 4, 0); }, "line height"},
-        {"metrics past the glyphs", [](auto& d) { put16(d, table_of(d, "hhea") + 34, 0xFFFF); },
-         "horizontal metrics"},
+        {"metrics past the glyphs", [](auto& d) { put16(d, table_of(d, "hhea") + 34, 0xFFFF); }, "horizontal metrics"},
         {"one glyph only",
          [](auto& d) {
              put16(d, table_of(d, "maxp") + 4, 1);
@@ -95,8 +95,10 @@ TEST(DamagedFonts, EachKindOfDamageIsRefusedWithAReason) {
              const std::size_t loca = table_of(d, "loca");
              const bool long_offsets = d[table_of(d, "head") + 51] == 1;
              // Glyph 36 ('A' in this font) ends far beyond the glyph table.
-             if (long_offsets) put32(d, loca + 37 * 4, 0x7FFFFFFF);
-             else put16(d, loca + 37 * 2, 0xFFFF);
+             if (long_offsets)
+                 put32(d, loca + 37 * 4, 0x7FFFFFFF);
+             else
+                 put16(d, loca + 37 * 2, 0xFFFF);
          },
          "glyph"},
         {"garbled character map", [](auto& d) { put16(d, table_of(d, "cmap") + 2, 0xFFFF); }, "'cmap'"},
@@ -148,7 +150,12 @@ TEST(DamagedImages, BadPngsAreRefusedByNameAndGoodOnesDecode) {
     const Case cases[] = {
         {"empty", [](auto& d) { d.clear(); }, "not a PNG"},
         {"not a PNG", [](auto& d) { d[1] = 'J'; }, "not a PNG"},
-        {"enormous", [](auto& d) { put32(d, 16, 100000); put32(d, 20, 100000); }, "100000 x 100000"},
+        {"enormous",
+         [](auto& d) {
+             put32(d, 16, 100000);
+             put32(d, 20, 100000);
+         },
+         "100000 x 100000"},
         {"zero wide", [](auto& d) { put32(d, 16, 0); }, "0 x"},
         {"truncated", [](auto& d) { d.resize(d.size() / 2); }, ""},
         {"header chunk renamed", [](auto& d) { d[12] = 'X'; }, "header chunk"},
@@ -161,8 +168,8 @@ TEST(DamagedImages, BadPngsAreRefusedByNameAndGoodOnesDecode) {
         std::string why;
         EXPECT_FALSE(engine::render::decode_png(bytes, &why)) << c.name;
         EXPECT_NE(why.find(c.says), std::string::npos) << c.name << ": " << why;
-        std::ofstream(dir / "bad.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               std::streamsize(bytes.size()));
+        std::ofstream(dir / "bad.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         EXPECT_FALSE(engine::render::load_image(dir / "bad.png", &why)) << c.name;
         EXPECT_NE(why.find("bad.png"), std::string::npos) << why;
     }
