@@ -97,6 +97,10 @@ std::unique_ptr<DesktopServices> add_desktop_modules(engine::Engine& engine, Des
     render.set_drawable_size(d.x, d.y);
     if (auto* ui = engine.module<engine::ui::UiModule>()) ui->set_screen_size({float(d.x), float(d.y)});
     if (auto* in = engine.module<engine::input::InputModule>()) in->set_screen_size({float(d.x), float(d.y)});
+    // The details are in the log; the player needs to know why the level did not start.
+    engine.scenes().set_load_failed_handler([&render](const std::string& scene, const std::vector<engine::LoadError>&) {
+        render.show_notice("\"" + scene + "\" could not be loaded: its file is damaged (see the log)", 5.0f);
+    });
     return std::make_unique<DesktopServices>(engine, window, data_dir_for(options), device_overrides(options));
 }
 

@@ -47,9 +47,13 @@ int run_headless(const AppOptions& o) {
     if (int rc = start_scene(*engine, o.scene, replay ? replay->replay().scene : std::string(), scene)) return rc;
     std::unique_ptr<Bot> bot;
     if (!o.bot.empty()) {
-        bot = make_bot(o.bot);
+        std::string why;
+        bot = make_bot(o.bot, &why);
         if (!bot) {
-            std::cerr << "velmora: unknown bot \"" << o.bot << "\"\n";
+            if (!why.empty())
+                std::cerr << "velmora: " << why << "\n";
+            else
+                std::cerr << "velmora: unknown bot \"" << o.bot << "\"\n";
             return 2;
         }
     }
@@ -75,7 +79,18 @@ int run_headless(const AppOptions& o) {
         if (frames_left > 0) --frames_left;
     }
     engine.reset();  // shutdown commits the saved state
-    return 0;
+    // A run that did not do what it was asked must not look like one that did.
+    int status = 0;
+    if (bot)
+        if (auto why = bot->failure(); !why.empty()) {
+            std::cerr << "velmora: bot: " << why << "\n";
+            status = 1;
+        }
+    if (script && !script->quit() && !script->finished()) {
+        std::cerr << "velmora: input script: the run ended before its last command\n";
+        status = 1;
+    }
+    return status;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_module.h"
@@ -135,15 +136,13 @@ std::optional<std::vector<ScriptCommand>> parse_input_script(const std::string& 
 }
 
 std::optional<ScriptPlayer> load_input_script(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read input script " + file.string();
+    std::string text;
+    if (auto why = engine::read_file_capped(file, engine::file_caps::kScript, text); !why.empty()) {
+        error = "cannot read input script " + file.string() + ": " + why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     ScriptError err;
-    auto cmds = parse_input_script(ss.str(), err);
+    auto cmds = parse_input_script(text, err);
     if (!cmds) {
         error = err.text(file.string());
         return std::nullopt;

@@ -20,11 +20,12 @@
 // A top-level "trace": S logs where the vehicles are every S seconds.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/bots.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_read.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_module.h"
@@ -45,6 +46,68 @@ float signed_yaw_error(const glm::vec3& forward, const glm::vec3& to_target) {
     while (d > float(M_PI)) d -= 2 * float(M_PI);
     while (d < -float(M_PI)) d += 2 * float(M_PI);
     return glm::degrees(d);
+}
+
+// The type each known step key must have, so that a plan is judged whole
+// before the run instead of failing (or throwing) half-way through it.
+enum class Want { Number, String, Bool, Int, Point2, Point3 };
+struct StepKey {
+    const char* key;
+    Want want;
+};
+constexpr StepKey kStepKeys[] = {
+    {"wait", Want::Number},         {"timeout", Want::Number},      {"within", Want::Number},
+    {"speed", Want::Number},        {"stop_speed", Want::Number},   {"settle", Want::Number},
+    {"max_throttle", Want::Number}, {"throttle", Want::Number},     {"value", Want::Number},
+    {"click", Want::String},        {"tap", Want::String},          {"object", Want::String},
+    {"vehicle", Want::String},      {"heli", Want::String},         {"slider", Want::String},
+    {"axis", Want::String},         {"until_active", Want::String}, {"wait_for", Want::String},
+    {"name", Want::String},         {"down", Want::Bool},           {"keep_axes", Want::Bool},
+    {"stop", Want::Bool},           {"land", Want::Bool},           {"key", Want::Int},
+    {"drive", Want::Point2},        {"fly", Want::Point3},
+};
+
+std::string check_value(const json& v, Want want) {
+    float f = 0;
+    int i = 0;
+    bool b = false;
+    std::string str;
+    switch (want) {
+        case Want::Number:
+            return engine::json_read::read(v, f);
+        case Want::String:
+            return engine::json_read::read(v, str);
+        case Want::Bool:
+            return engine::json_read::read(v, b);
+        case Want::Int:
+            return engine::json_read::read(v, i);
+        case Want::Point2:
+        case Want::Point3: {
+            const std::size_t n = want == Want::Point2 ? 2 : 3;
+            if (!v.is_array() || v.size() != n) return "expected " + std::to_string(n) + " numbers";
+            for (auto& x : v)
+                if (auto err = engine::json_read::read(x, f); !err.empty()) return err;
+            return {};
+        }
+    }
+    return {};
+}
+
+// Empty when every step can run, else the first one at fault.
+std::string check_plan(const json& plan) {
+    const json* steps = engine::json_read::find(plan, "steps");
+    if (!steps || !steps->is_array()) return "expected {\"steps\": [...]}";
+    double trace = 0;
+    if (auto err = engine::json_read::member(plan, "trace", trace); !err.empty()) return "trace: " + err;
+    for (std::size_t i = 0; i < steps->size(); ++i) {
+        const json& s = (*steps)[i];
+        const std::string where = "step " + std::to_string(i) + ": ";
+        if (!s.is_object()) return where + "expected an object";
+        for (const auto& k : kStepKeys)
+            if (const json* v = engine::json_read::find(s, k.key))
+                if (auto err = check_value(*v, k.want); !err.empty()) return where + k.key + ": " + err;
+    }
+    return {};
 }
 
 class PlanBot : public Bot {
@@ -68,7 +131,8 @@ public:
             }
             const double timeout = s.value("timeout", 120.0);
             if (now - step_start_ > timeout) {
-                engine::log_error("plan step " + std::to_string(index_) + " timed out: " + s.dump());
+                failure_ = "plan step " + std::to_string(index_) + " timed out: " + s.dump();
+                engine::log_error(failure_);
                 return false;
             }
             if (!run(e, *in, s, now)) return true;  // still working on it
@@ -82,6 +146,14 @@ public:
             engine::log_info("plan finished");
         }
         return done_frames_-- > 0;  // let the last frames run out
+    }
+
+    std::string failure() const override {
+        if (!failure_.empty()) return failure_;
+        if (!finished_)
+            return "the plan stopped at step " + std::to_string(index_) + " of " + std::to_string(steps_.size()) +
+                   " (the run ended first)";
+        return {};
     }
 
 private:
@@ -240,23 +312,29 @@ private:
     std::string throttle_path_ = "Canvas/HeliControls/Heli_speedThrotle";
     int done_frames_ = 30;
     bool finished_ = false;
+    std::string failure_;
     double trace_ = 0;
     double next_trace_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Bot> make_plan_bot(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return nullptr;
-    try {
-        json j = json::parse(in);
-        if (!j.contains("steps") || !j["steps"].is_array()) return nullptr;
-        return std::make_unique<PlanBot>(std::move(j));
-    } catch (const std::exception& ex) {
-        engine::log_error("plan " + file + ": " + ex.what());
+std::unique_ptr<Bot> make_plan_bot(const std::string& file, std::string& error) {
+    std::string text;
+    if (auto why = engine::read_file_capped(file, engine::file_caps::kScript, text); !why.empty()) {
+        error = "plan " + file + ": " + why;
+        engine::log_error(error);
         return nullptr;
     }
+    std::string why;
+    auto j = engine::json_read::parse(text, why);
+    if (j) why = check_plan(*j);
+    if (!why.empty()) {
+        error = "plan " + file + ": " + why;
+        engine::log_error(error);
+        return nullptr;
+    }
+    return std::make_unique<PlanBot>(std::move(*j));
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/device/device_services.h"
 #include "engine/input/input_module.h"
@@ -141,14 +142,12 @@ std::optional<Replay> parse_replay(const std::string& text, std::string& error) 
 }
 
 std::optional<Replay> load_replay(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (auto why = engine::read_file_capped(file, engine::file_caps::kReplay, text); !why.empty()) {
+        error = file.string() + ": " + why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto r = parse_replay(ss.str(), error);
+    auto r = parse_replay(text, error);
     if (!r) error = file.string() + ": " + error;
     return r;
 }

@@ -9,15 +9,16 @@ cd "$(dirname "$0")/.."
 seconds=${1:-120}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
   -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_scene fuzz_input_script fuzz_prefs
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_scene fuzz_input_script fuzz_prefs fuzz_media
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/scene" "$work/input_script" "$work/prefs" tests/fuzz/found
+mkdir -p "$work/scene" "$work/input_script" "$work/prefs" "$work/media" tests/fuzz/found
 cp content/scenes/*.json content/prefabs/*.json "$work/scene/" 2>/dev/null || true
 cp tests/fuzz/seeds/input_script/* "$work/input_script/" 2>/dev/null || true
 find tests -name '*.txt' -path '*playthrough*' -exec cp {} "$work/input_script/" \; 2>/dev/null || true
 cp tests/fuzz/seeds/prefs/* "$work/prefs/" 2>/dev/null || true
+cp content/fonts/*.ttf content/sprites/*.png content/sounds/* "$work/media/" 2>/dev/null || true
 
 # The scene dictionary: every key, component type and field name the content uses.
 python3 - "$work/scene.dict" <<'PY'
@@ -46,15 +47,18 @@ PY
 
 status=0
 pids=()
-for t in scene input_script prefs; do
+# Every target runs at once, so CI's fuzz time is SECONDS whatever their number.
+for t in scene input_script prefs media; do
   regress=tests/fuzz/regressions/$t
   if [ -d "$regress" ] && [ -n "$(ls -A "$regress")" ]; then
     ./build-fuzz/tests/fuzz/fuzz_$t "$regress"/* || status=1
   fi
   dict=tests/fuzz/$t.dict
   [ "$t" = scene ] && dict=$work/scene.dict
+  max_len=65536
+  [ "$t" = media ] && max_len=1048576  # the real fonts are 700 KB: seeds whole, not cut
   ASAN_OPTIONS=detect_leaks=1 ./build-fuzz/tests/fuzz/fuzz_$t "$work/$t" -max_total_time="$seconds" \
-    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=tests/fuzz/found/$t- \
+    -max_len=$max_len -timeout=10 -rss_limit_mb=2048 -artifact_prefix=tests/fuzz/found/$t- \
     $( [ -f "$dict" ] && echo "-dict=$dict" ) >"$work/$t.log" 2>&1 &
   pids+=($!)
 done
@@ -64,7 +68,7 @@ for i in "${!pids[@]}"; do
     echo "fuzz target ${i} failed:"
   fi
 done
-for t in scene input_script prefs; do
+for t in scene input_script prefs media; do
   echo "== fuzz_$t: $(grep -E '^#[0-9]+.*(DONE|pulse)' "$work/$t.log" | tail -1)"
   grep -E 'ERROR|SUMMARY|crash-|leak-|timeout-' "$work/$t.log" | head -5 || true
 done

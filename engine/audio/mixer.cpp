@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace engine::audio {
@@ -14,8 +14,6 @@ namespace {
 constexpr float kMaxPitch = 4.0f;
 // Below this a voice is held still: OpenAL cannot play at pitch 0.
 constexpr float kMinPitch = 0.01f;
-// Larger files are refused rather than read into memory.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 bool ends_with_ci(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
@@ -95,16 +93,9 @@ std::shared_ptr<const AudioClip> Mixer::load(std::string_view name, std::string&
         error = "not found in " + sounds_dir_.string() + " (.wav or .ogg)";
         return nullptr;
     }
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = path.string() + ": " + (ec ? ec.message() : std::string("file too large"));
-        return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(std::size_t(size), 0);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-        error = path.string() + ": cannot be read";
+    std::vector<std::uint8_t> bytes;
+    if (auto why = read_file_capped(path, file_caps::kMedia, bytes); !why.empty()) {
+        error = path.string() + ": " + why;
         return nullptr;
     }
     AudioClip clip;

@@ -130,7 +130,7 @@ std::string check_comment_header(std::span<const std::uint8_t> d) {
 }  // namespace
 
 bool decode_ogg(std::span<const std::uint8_t> bytes, AudioClip& out, std::string& error) {
-    if (bytes.size() < 4 || bytes.size() > std::size_t(INT_MAX)) {
+    if (bytes.size() < 4 || bytes.size() > std::size_t(INT_MAX) || std::memcmp(bytes.data(), "OggS", 4) != 0) {
         error = "not an Ogg Vorbis file";
         return false;
     }

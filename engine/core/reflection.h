@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/json_read.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -89,34 +91,30 @@ std::string component_type_name(std::type_index t);  // registered name or "?"
 template <class T, class = void>
 struct FieldTraits;  // specialised below for each supported field type
 
-#define VELMORA_SIMPLE_TRAIT(T, NAME, CHECK)                                              \
+// Values are read through json_read, which refuses what does not fit the type
+// (an int past INT_MAX, a float past FLT_MAX) instead of wrapping or throwing.
+#define VELMORA_SIMPLE_TRAIT(T, NAME)                                                     \
     template <>                                                                           \
     struct FieldTraits<T> {                                                               \
         static std::string name() { return NAME; }                                        \
         static constexpr bool reference = false;                                          \
         static std::string from(const json& j, T& v, const ResolveContext&) {             \
-            if (!(CHECK)) return std::string("expected ") + NAME;                         \
-            v = j.get<T>();                                                               \
-            return {};                                                                    \
+            return json_read::read(j, v);                                                 \
         }                                                                                 \
         static json to(const T& v) { return v; }                                          \
         static void copy(const T& s, T& d, const CloneMap&) { d = s; }                    \
         static bool satisfied(const T& v) { return v > T{}; }                             \
     };
-VELMORA_SIMPLE_TRAIT(int, "int", j.is_number_integer())
-VELMORA_SIMPLE_TRAIT(float, "float", j.is_number())
-VELMORA_SIMPLE_TRAIT(double, "double", j.is_number())
+VELMORA_SIMPLE_TRAIT(int, "int")
+VELMORA_SIMPLE_TRAIT(float, "float")
+VELMORA_SIMPLE_TRAIT(double, "double")
 #undef VELMORA_SIMPLE_TRAIT
 
 template <>
 struct FieldTraits<bool> {
     static std::string name() { return "bool"; }
     static constexpr bool reference = false;
-    static std::string from(const json& j, bool& v, const ResolveContext&) {
-        if (!j.is_boolean()) return "expected bool";
-        v = j.get<bool>();
-        return {};
-    }
+    static std::string from(const json& j, bool& v, const ResolveContext&) { return json_read::read(j, v); }
     static json to(const bool& v) { return v; }
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
     static bool satisfied(const bool&) { return true; }
@@ -126,11 +124,7 @@ template <>
 struct FieldTraits<std::string> {
     static std::string name() { return "string"; }
     static constexpr bool reference = false;
-    static std::string from(const json& j, std::string& v, const ResolveContext&) {
-        if (!j.is_string()) return "expected string";
-        v = j.get<std::string>();
-        return {};
-    }
+    static std::string from(const json& j, std::string& v, const ResolveContext&) { return json_read::read(j, v); }
     static json to(const std::string& v) { return v; }
     static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
     static bool satisfied(const std::string& v) { return !v.empty(); }
@@ -143,10 +137,13 @@ struct VecTraits {
     static constexpr bool reference = false;
     static std::string from(const json& j, V& v, const ResolveContext&) {
         if (!j.is_array() || j.size() != std::size_t(N)) return "expected an array of " + std::to_string(N) + " numbers";
+        V out;
         for (int i = 0; i < N; ++i) {
             if (!j[std::size_t(i)].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
-            v[i] = j[std::size_t(i)].get<float>();
+            if (auto err = json_read::read(j[std::size_t(i)], out[i]); !err.empty())
+                return "element " + std::to_string(i) + ": " + err;
         }
+        v = out;
         return {};
     }
     static json to(const V& v) {
@@ -172,8 +169,8 @@ struct FieldTraits<Ref<T>> {
     static constexpr bool reference = true;
     static std::string from(const json& j, Ref<T>& v, const ResolveContext& ctx) {
         if (j.is_null()) { v.reset(); return {}; }
-        if (!j.is_string()) return "expected a path (string) or null";
-        auto path = j.get<std::string>();
+        std::string path;
+        if (!json_read::read(j, path).empty()) return "expected a path (string) or null";
         SceneObject* o = ctx.resolve ? ctx.resolve(path) : nullptr;
         if (!o) return "unresolved reference \"" + path + "\"";
         if constexpr (std::is_same_v<T, SceneObject>) {
@@ -240,8 +237,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string name() { return "int"; }
     static constexpr bool reference = false;
     static std::string from(const json& j, E& v, const ResolveContext&) {
-        if (!j.is_number_integer()) return "expected int";
-        v = static_cast<E>(j.get<int>());
+        int i = 0;
+        if (auto err = json_read::read(j, i); !err.empty()) return err;
+        v = static_cast<E>(i);
         return {};
     }
     static json to(const E& v) { return static_cast<int>(v); }
@@ -291,14 +289,23 @@ public:
         else if constexpr (std::is_same_v<D, bool>) arg_name = "bool";
         else arg_name = "string";
         return add_method(std::move(name), arg_name, [fn](Component& c, const json& j) {
+            // A binding's argument of the wrong type or range calls with the default.
             D v{};
-            if constexpr (std::is_same_v<D, std::string>) {
-                if (j.is_string()) v = j.get<std::string>();
-            } else if constexpr (std::is_same_v<D, bool>) {
-                if (j.is_boolean()) v = j.get<bool>();
-                else if (j.is_number()) v = j.get<double>() != 0;
+            if constexpr (std::is_same_v<D, bool>) {
+                double d = 0;
+                if (json_read::read(j, v).empty()) {
+                } else if (json_read::read(j, d).empty()) {
+                    v = d != 0;
+                }
+            } else if constexpr (std::is_same_v<D, int>) {
+                // A control's value (a slider's float) may call an int method.
+                double d = 0;
+                if (json_read::read(j, v).empty()) {
+                } else if (json_read::read(j, d).empty() && std::abs(d) < 2147483647.0) {
+                    v = int(d);
+                }
             } else {
-                if (j.is_number()) v = j.get<D>();
+                if (!json_read::read(j, v).empty()) v = D{};
             }
             (static_cast<C&>(c).*fn)(v);
         });

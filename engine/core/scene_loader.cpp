@@ -1,11 +1,12 @@
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <unordered_set>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_read.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
@@ -28,28 +29,6 @@ const std::unordered_set<std::string> kObjectKeys = {"name",     "tag",      "la
                                                      "position", "rotation", "scale",      "components",
                                                      "children", "prefab",   "keep_across_loads", "sibling_index"};
 
-bool read_file(const std::filesystem::path& p, std::string& out, std::string& err) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(p, ec);
-    if (ec) {
-        err = "cannot read file (" + ec.message() + ")";
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        err = "file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-        return false;
-    }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        err = "cannot open file";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 std::string relative_name(const std::filesystem::path& content_dir, const std::filesystem::path& file) {
     std::error_code ec;
     auto rel = std::filesystem::relative(file, content_dir, ec);
@@ -70,7 +49,8 @@ void merge_entry(json& base, const json& over) {
                 }
                 bool merged = false;
                 for (auto& bc : base["components"]) {
-                    if (bc.is_object() && bc.value("type", "") == oc.value("type", "")) {
+                    if (bc.is_object() &&
+                        json_read::string_or(bc, "type", "") == json_read::string_or(oc, "type", "")) {
                         for (auto& [ck, cv] : oc.items()) {
                             if (ck == "fields" && cv.is_object() && bc.contains("fields") && bc["fields"].is_object())
                                 for (auto& [fk, fv] : cv.items()) bc["fields"][fk] = fv;
@@ -88,7 +68,8 @@ void merge_entry(json& base, const json& over) {
                 bool merged = false;
                 if (och.is_object() && och.contains("name") && !och.contains("prefab"))
                     for (auto& bch : base["children"])
-                        if (bch.is_object() && bch.value("name", "") == och.value("name", "")) {
+                        if (bch.is_object() &&
+                            json_read::string_or(bch, "name", "") == json_read::string_or(och, "name", "")) {
                             merge_entry(bch, och);
                             merged = true;
                             break;
@@ -97,10 +78,10 @@ void merge_entry(json& base, const json& over) {
                 // An added child may ask for its place among the prefab's own
                 // (UI draws later siblings on top): "sibling_index": 0 goes first.
                 auto& kids = base["children"];
-                if (och.is_object() && och.contains("sibling_index") && och["sibling_index"].is_number_integer()) {
+                std::int64_t at = -1;
+                if (const json* si = json_read::find(och, "sibling_index"); si && json_read::read(*si, at).empty()) {
                     json child = och;
-                    const auto at = std::clamp<std::int64_t>(child["sibling_index"].get<std::int64_t>(), 0,
-                                                              std::int64_t(kids.size()));
+                    at = std::clamp<std::int64_t>(at, 0, std::int64_t(kids.size()));
                     child.erase("sibling_index");
                     kids.insert(kids.begin() + at, std::move(child));
                 } else {
@@ -116,13 +97,31 @@ void merge_entry(json& base, const json& over) {
 struct Expander {
     const std::filesystem::path& content_dir;
     std::vector<LoadError>& errors;
-    std::string file;
+    const Limits& limits;
+    std::string file;      // the file whose entries are being expanded (a prefab's, inside one)
+    std::string top_file;  // the file that was asked for
     std::vector<std::string> prefab_stack;
+    std::map<std::string, json, std::less<>> prefab_cache;  // parsed once per load, however often used
+    std::size_t steps = 0;
 
-    void error(const std::string& object, const std::string& msg) { errors.push_back({file, object, "", "", msg}); }
+    void error(const std::string& object, const std::string& msg) {
+        errors.push_back({.file = file, .object = object, .message = msg});
+    }
+
+    // Every entry visited is a step; a prefab's entries are walked again where
+    // overrides merge into them, so the step budget allows for that.
+    bool count_step(const std::string& path) {
+        if (++steps <= limits.max_objects * 4) return true;
+        errors.push_back({.file = top_file,
+                          .object = path,
+                          .message = "expands to more than " + std::to_string(limits.max_objects) +
+                                     " objects with its prefabs (the limit)"});
+        return false;
+    }
 
     // Expands prefabs inside `entry` in place; false on error.
     bool expand(json& entry, const std::string& path, int depth) {
+        if (!count_step(path)) return false;
         if (depth > kMaxDepth) {
             error(path, "objects nested deeper than " + std::to_string(kMaxDepth));
             return false;
@@ -131,12 +130,12 @@ struct Expander {
             error(path, "an object entry must be a JSON object");
             return false;
         }
-        if (entry.contains("prefab")) {
-            if (!entry["prefab"].is_string()) {
-                error(path, "\"prefab\" must be a string");
+        if (const json* pf = json_read::find(entry, "prefab")) {
+            std::string name;
+            if (!json_read::read(*pf, name).empty()) {
+                error(path, "\"prefab\" must be a string, not " + std::string(pf->type_name()));
                 return false;
             }
-            const std::string name = entry["prefab"].get<std::string>();
             auto base = load_prefab(name, path, depth);
             if (!base) return false;
             json over = entry;
@@ -144,21 +143,50 @@ struct Expander {
             merge_entry(*base, over);
             entry = std::move(*base);
         }
-        const std::string my_path = path.empty() ? entry.value("name", "?") : path + "/" + entry.value("name", "?");
+        const std::string name = json_read::string_or(entry, "name", "?");
+        const std::string my_path = path.empty() ? name : path + "/" + name;
         for (auto& [k, v] : entry.items())
             if (!kObjectKeys.count(k)) {
                 error(my_path, "unknown key \"" + k + "\"");
                 return false;
             }
-        if (entry.contains("children")) {
-            if (!entry["children"].is_array()) {
+        if (json* children = entry.contains("children") ? &entry["children"] : nullptr) {
+            if (!children->is_array()) {
                 error(my_path, "\"children\" must be an array");
                 return false;
             }
-            for (auto& ch : entry["children"])
+            for (auto& ch : *children)
                 if (!expand(ch, my_path, depth + 1)) return false;
         }
         return true;
+    }
+
+    // The prefab's root entry as its file holds it (not yet expanded).
+    const json* prefab_root(const std::string& name, const std::string& path) {
+        if (auto it = prefab_cache.find(name); it != prefab_cache.end()) return &it->second;
+        const std::string pname = "prefabs/" + name + ".json";
+        std::vector<LoadError> read_errors;
+        auto j = read_json_file(content_dir / "prefabs" / (name + ".json"), pname, read_errors, limits.max_file_bytes);
+        if (!j) {
+            // A missing prefab is the using entry's fault; a damaged one is the prefab file's.
+            for (auto& e : read_errors) error(path, "prefab \"" + name + "\": " + e.text());
+            return nullptr;
+        }
+        if (!j->is_object()) {
+            errors.push_back({.file = pname, .message = "a prefab file must hold one object"});
+            return nullptr;
+        }
+        json root;
+        if (const json* objects = json_read::find(*j, "objects")) {
+            if (!objects->is_array() || objects->size() != 1) {
+                errors.push_back({.file = pname, .message = "a prefab file must hold exactly one root object"});
+                return nullptr;
+            }
+            root = (*objects)[0];
+        } else {
+            root = std::move(*j);
+        }
+        return &prefab_cache.emplace(name, std::move(root)).first->second;
     }
 
     std::optional<json> load_prefab(const std::string& name, const std::string& path, int depth) {
@@ -171,29 +199,20 @@ struct Expander {
                 error(path, "prefab loop through \"" + name + "\"");
                 return std::nullopt;
             }
-        const auto pfile = content_dir / "prefabs" / (name + ".json");
-        const std::string pname = "prefabs/" + name + ".json";
-        std::string text, err;
-        if (!read_file(pfile, text, err)) {
-            error(path, "prefab \"" + name + "\": " + pname + ": " + err);
+        if (int(prefab_stack.size()) >= limits.max_prefab_depth) {
+            std::string chain;
+            for (auto& s : prefab_stack) chain += s + " > ";
+            errors.push_back({.file = top_file,
+                              .object = path,
+                              .message = "prefabs nested more than " + std::to_string(limits.max_prefab_depth) +
+                                         " deep (" + chain + name + ")"});
             return std::nullopt;
         }
-        auto j = parse_json_text(text, pname, errors);
-        if (!j) return std::nullopt;
-        if (!j->is_object()) {
-            errors.push_back({pname, "", "", "", "a prefab file must hold one object"});
-            return std::nullopt;
-        }
-        json root = j->contains("objects") ? json() : *j;
-        if (j->contains("objects")) {
-            if (!(*j)["objects"].is_array() || (*j)["objects"].size() != 1) {
-                errors.push_back({pname, "", "", "", "a prefab file must hold exactly one root object"});
-                return std::nullopt;
-            }
-            root = (*j)["objects"][0];
-        }
+        const json* cached = prefab_root(name, path);
+        if (!cached) return std::nullopt;
+        json root = *cached;
         std::string saved = file;
-        file = pname;
+        file = "prefabs/" + name + ".json";
         prefab_stack.push_back(name);
         bool ok = expand(root, "", depth + 1);
         prefab_stack.pop_back();
@@ -202,6 +221,25 @@ struct Expander {
         return root;
     }
 };
+
+std::size_t count_objects(const json& entry) {
+    std::size_t n = 1;
+    if (const json* children = json_read::find(entry, "children"); children && children->is_array())
+        for (auto& ch : *children) n += count_objects(ch);
+    return n;
+}
+
+// The last line of defence: the checked reads above should leave nothing to
+// throw, but a throw out of a loader would end the game.
+template <class F>
+auto guarded(const std::string& file, std::vector<LoadError>& errors, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        errors.push_back({.file = file, .message = std::string(kUnexpectedError) + e.what()});
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -218,88 +256,99 @@ bool is_plain_name(std::string_view name) {
 
 std::optional<nlohmann::json> parse_json_text(const std::string& text, const std::string& file,
                                              std::vector<LoadError>& errors) {
-    // Reject deep nesting before the recursive parser sees it.
-    int depth = 0, max_depth = 0;
-    bool in_string = false, escape = false;
-    for (char c : text) {
-        if (in_string) {
-            if (escape) escape = false;
-            else if (c == '\\') escape = true;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > max_depth) max_depth = depth;
-            if (depth > kMaxDepth * 2) {
-                errors.push_back({file, "", "", "", "JSON nested deeper than " + std::to_string(kMaxDepth * 2)});
-                return std::nullopt;
-            }
-        } else if (c == ']' || c == '}')
-            --depth;
+    std::string why;
+    auto j = json_read::parse(text, why);
+    if (!j) errors.push_back({.file = file, .message = "bad JSON: " + why});
+    return j;
+}
+
+std::optional<nlohmann::json> read_json_file(const std::filesystem::path& file, const std::string& label,
+                                             std::vector<LoadError>& errors, std::size_t max_bytes) {
+    std::string text;
+    if (auto why = read_file_capped(file, max_bytes, text); !why.empty()) {
+        errors.push_back({.file = label, .message = why});
+        return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back({file, "", "", "", std::string("bad JSON: ") + e.what()});
-    }
-    return std::nullopt;
+    return parse_json_text(text, label, errors);
 }
 
 std::optional<nlohmann::json> expand_prefab(const std::filesystem::path& content_dir, const std::string& prefab,
-                                            const nlohmann::json& overrides, std::vector<LoadError>& errors,
-                                            int depth) {
-    Expander ex{content_dir, errors, "prefabs/" + prefab + ".json", {}};
-    json entry = overrides.is_object() ? overrides : json::object();
-    entry["prefab"] = prefab;
-    if (!ex.expand(entry, "", depth)) return std::nullopt;
-    return entry;
+                                            const nlohmann::json& overrides, std::vector<LoadError>& errors, int depth,
+                                            const Limits& limits) {
+    const std::string fname = "prefabs/" + prefab + ".json";
+    return guarded(fname, errors, [&]() -> std::optional<json> {
+        Expander ex{content_dir, errors, limits, fname, fname, {}, {}, 0};
+        json entry = overrides.is_object() ? overrides : json::object();
+        entry["prefab"] = prefab;
+        if (!ex.expand(entry, "", depth)) return std::nullopt;
+        if (count_objects(entry) > limits.max_objects) {
+            errors.push_back({.file = fname,
+                              .message = "expands to more than " + std::to_string(limits.max_objects) +
+                                         " objects with its prefabs (the limit)"});
+            return std::nullopt;
+        }
+        return entry;
+    });
 }
 
 std::optional<SceneDocument> parse_text(const std::filesystem::path& content_dir, const std::string& text,
-                                        const std::string& fname, std::vector<LoadError>& errors) {
-    auto j = parse_json_text(text, fname, errors);
-    if (!j) return std::nullopt;
-    if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
-        errors.push_back({fname, "", "", "", "a scene file is an object with an \"objects\" array"});
-        return std::nullopt;
-    }
-    for (auto& [k, v] : j->items())
-        if (k != "objects" && k != "comment") {
-            errors.push_back({fname, "", "", "", "unknown key \"" + k + "\""});
+                                        const std::string& fname, std::vector<LoadError>& errors,
+                                        const Limits& limits) {
+    return guarded(fname, errors, [&]() -> std::optional<SceneDocument> {
+        auto j = parse_json_text(text, fname, errors);
+        if (!j) return std::nullopt;
+        const json* list = json_read::find(*j, "objects");
+        if (!list || !list->is_array()) {
+            errors.push_back({.file = fname, .message = "a scene file is an object with an \"objects\" array"});
             return std::nullopt;
         }
-    Expander ex{content_dir, errors, fname, {}};
-    json objects = std::move((*j)["objects"]);
-    for (auto& o : objects)
-        if (!ex.expand(o, "", 0)) return std::nullopt;
-    SceneDocument doc;
-    doc.name = std::filesystem::path(fname).stem().string();
-    doc.file = fname;
-    doc.objects = std::move(objects);
-    return doc;
+        for (auto& [k, v] : j->items())
+            if (k != "objects" && k != "comment") {
+                errors.push_back({.file = fname, .message = "unknown key \"" + k + "\""});
+                return std::nullopt;
+            }
+        Expander ex{content_dir, errors, limits, fname, fname, {}, {}, 0};
+        json objects = std::move((*j)["objects"]);
+        std::size_t total = 0;
+        for (auto& o : objects) {
+            if (!ex.expand(o, "", 0)) return std::nullopt;
+            total += count_objects(o);
+            if (total > limits.max_objects) {
+                errors.push_back({.file = fname,
+                                  .object = json_read::string_or(o, "name", "?"),
+                                  .message = "expands to more than " + std::to_string(limits.max_objects) +
+                                             " objects with its prefabs (the limit)"});
+                return std::nullopt;
+            }
+        }
+        SceneDocument doc;
+        doc.name = std::filesystem::path(fname).stem().string();
+        doc.file = fname;
+        doc.objects = std::move(objects);
+        return doc;
+    });
 }
 
 std::optional<SceneDocument> parse_file(const std::filesystem::path& content_dir, const std::filesystem::path& file,
-                                        std::vector<LoadError>& errors) {
+                                        std::vector<LoadError>& errors, const Limits& limits) {
     const std::string fname = relative_name(content_dir, file);
-    std::string text, err;
-    if (!read_file(file, text, err)) {
-        errors.push_back({fname, "", "", "", err});
+    std::string text;
+    if (auto why = read_file_capped(file, limits.max_file_bytes, text); !why.empty()) {
+        errors.push_back({.file = fname, .message = why});
         return std::nullopt;
     }
-    auto doc = parse_text(content_dir, text, fname, errors);
+    auto doc = parse_text(content_dir, text, fname, errors, limits);
     if (doc) doc->name = file.stem().string();
     return doc;
 }
 
 std::optional<SceneDocument> parse_scene(const std::filesystem::path& content_dir, const std::string& name,
-                                         std::vector<LoadError>& errors) {
+                                         std::vector<LoadError>& errors, const Limits& limits) {
     if (!is_plain_name(name)) {
-        errors.push_back({"", "", "", "", "scene name \"" + name + "\" is not a plain name"});
+        errors.push_back({.message = "scene name \"" + name + "\" is not a plain name"});
         return std::nullopt;
     }
-    auto doc = parse_file(content_dir, content_dir / "scenes" / (name + ".json"), errors);
+    auto doc = parse_file(content_dir, content_dir / "scenes" / (name + ".json"), errors, limits);
     if (doc) doc->name = name;
     return doc;
 }
@@ -323,7 +372,7 @@ struct Builder {
     std::vector<std::pair<Component*, std::string>> built;  // for required checks
 
     void error(const std::string& obj, const std::string& comp, const std::string& field, const std::string& msg) {
-        errors.push_back({doc.file.string(), obj, comp, field, msg});
+        errors.push_back({.file = doc.file.string(), .object = obj, .component = comp, .field = field, .message = msg});
     }
 
     bool vec3(const json& e, const char* key, glm::vec3& out, const std::string& path) {
@@ -339,34 +388,26 @@ struct Builder {
     }
 
     SceneObject* build_object(const json& e, SceneObject* parent, const std::string& parent_path) {
+        if (!e.is_object()) return error(parent_path, "", "", "an object entry must be a JSON object"), nullptr;
         std::string name = "Object";
-        if (auto it = e.find("name"); it != e.end()) {
-            if (!it->is_string()) {
-                error(parent_path, "", "name", "expected string");
-                return nullptr;
-            }
-            name = it->get<std::string>();
-        }
+        if (auto err = json_read::member(e, "name", name); !err.empty())
+            return error(parent_path, "", "name", err), nullptr;
         const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
         SceneObject& o = engine.create_detached(name);
         all.push_back(&o);
         if (parent) o.transform().set_parent(&parent->transform(), false);
-        if (auto it = e.find("tag"); it != e.end()) {
-            if (!it->is_string()) return error(path, "", "tag", "expected string"), nullptr;
-            o.set_tag(it->get<std::string>());
-        }
-        if (auto it = e.find("layer"); it != e.end()) {
-            if (!it->is_number_integer()) return error(path, "", "layer", "expected int"), nullptr;
-            o.set_layer(it->get<int>());
-        }
-        if (auto it = e.find("active"); it != e.end()) {
-            if (!it->is_boolean()) return error(path, "", "active", "expected bool"), nullptr;
-            o.set_active(it->get<bool>());
-        }
-        if (auto it = e.find("keep_across_loads"); it != e.end()) {
-            if (!it->is_boolean()) return error(path, "", "keep_across_loads", "expected bool"), nullptr;
-            if (it->get<bool>()) o.set_keep_across_loads(true);
-        }
+        std::string tag;
+        int layer = 0;
+        bool active = true, keep = false;
+        for (auto [key, err] : {std::pair{"tag", json_read::member(e, "tag", tag)},
+                                std::pair{"layer", json_read::member(e, "layer", layer)},
+                                std::pair{"active", json_read::member(e, "active", active)},
+                                std::pair{"keep_across_loads", json_read::member(e, "keep_across_loads", keep)}})
+            if (!err.empty()) return error(path, "", key, err), nullptr;
+        if (e.contains("tag")) o.set_tag(tag);
+        if (e.contains("layer")) o.set_layer(layer);
+        if (e.contains("active")) o.set_active(active);
+        if (keep) o.set_keep_across_loads(true);
         glm::vec3 pos(0.0f), rot(0.0f), scale(1.0f);
         if (!vec3(e, "position", pos, path) || !vec3(e, "rotation", rot, path) || !vec3(e, "scale", scale, path))
             return nullptr;
@@ -377,11 +418,12 @@ struct Builder {
         if (auto it = e.find("components"); it != e.end()) {
             if (!it->is_array()) return error(path, "", "components", "expected an array"), nullptr;
             for (auto& ce : *it) {
-                if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string()) {
+                const json* type_value = json_read::find(ce, "type");
+                std::string type;
+                if (!type_value || !json_read::read(*type_value, type).empty()) {
                     error(path, "", "", "a component entry needs a string \"type\"");
                     return nullptr;
                 }
-                const std::string type = ce["type"].get<std::string>();
                 const TypeInfo* info = ComponentRegistry::instance().find(type);
                 if (!info) {
                     error(path, type, "", "unknown component type");
@@ -395,9 +437,11 @@ struct Builder {
                 auto comp = info->create();
                 Component* c = comp.get();
                 o.add_component(std::move(comp));
-                if (auto en = ce.find("enabled"); en != ce.end()) {
-                    if (!en->is_boolean()) return error(path, type, "enabled", "expected bool"), nullptr;
-                    c->set_enabled(en->get<bool>());
+                if (const json* en = json_read::find(ce, "enabled")) {
+                    bool enabled = true;
+                    if (auto err = json_read::read(*en, enabled); !err.empty())
+                        return error(path, type, "enabled", err), nullptr;
+                    c->set_enabled(enabled);
                 }
                 if (auto fs = ce.find("fields"); fs != ce.end()) {
                     if (!fs->is_object()) return error(path, type, "fields", "expected an object"), nullptr;
@@ -421,7 +465,7 @@ struct Builder {
                 built.emplace_back(c, path);
             }
         }
-        if (auto it = e.find("children"); it != e.end())
+        if (auto it = e.find("children"); it != e.end() && it->is_array())
             for (auto& ch : *it)
                 if (!build_object(ch, &o, path)) return nullptr;
         return &o;
@@ -443,35 +487,42 @@ struct Builder {
 
 }  // namespace
 
-std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc,
-                                               std::vector<LoadError>& errors, SceneObject* parent, bool adopt_now,
-                                               bool check_required) {
+std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc, std::vector<LoadError>& errors,
+                                               const BuildOptions& options) {
     Builder b{engine, doc, errors, {}, {}, {}, {}};
+    SceneObject* parent = options.parent;
     bool ok = true;
-    for (auto& e : doc.objects) {
-        SceneObject* o = b.build_object(e, parent, parent ? parent->path() : "");
-        if (!o) {
-            ok = false;
-            break;
-        }
-        b.roots.push_back(o);
-    }
-    if (ok) {
-        ResolveContext ctx{[&](std::string_view p) { return b.resolve(p); }};
-        for (auto& r : b.refs) {
-            auto err = r.field->set(*r.comp, *r.value, ctx);
-            if (!err.empty()) {
-                b.error(r.object_path, r.type, r.field->name, err);
+    try {
+        for (auto& e : doc.objects) {
+            SceneObject* o = b.build_object(e, parent, parent ? parent->path() : "");
+            if (!o) {
                 ok = false;
+                break;
             }
+            b.roots.push_back(o);
         }
-        for (auto& [c, path] : b.built)
-            for (auto& f : c->type()->fields)
-                if (check_required && f.required && !f.satisfied(*c)) {
-                    b.error(path, c->type()->name, f.name,
-                            f.is_reference ? "required reference is not set" : "required value must be positive");
+        if (ok) {
+            ResolveContext ctx{[&](std::string_view p) { return b.resolve(p); }};
+            for (auto& r : b.refs) {
+                auto err = r.field->set(*r.comp, *r.value, ctx);
+                if (!err.empty()) {
+                    b.error(r.object_path, r.type, r.field->name, err);
                     ok = false;
                 }
+            }
+            for (auto& [c, path] : b.built)
+                for (auto& f : c->type()->fields)
+                    if (options.check_required && f.required && !f.satisfied(*c)) {
+                        b.error(path, c->type()->name, f.name,
+                                f.is_reference ? "required reference is not set" : "required value must be positive");
+                        ok = false;
+                    }
+        }
+    } catch (const std::exception& e) {
+        // See guarded(): the checked reads leave nothing to throw, but a throw
+        // here would end the game and leave half a scene detached.
+        b.error("", "", "", std::string(kUnexpectedError) + e.what());
+        ok = false;
     }
     if (!ok) {
         // Nothing half-loads: the detached objects never woke, so they go silently.
@@ -479,9 +530,14 @@ std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocume
         engine.flush_destroyed();
         return std::nullopt;
     }
-    if (adopt_now)
+    if (options.adopt_now)
         for (SceneObject* r : b.roots) engine.adopt(*r);
     return b.roots;
+}
+
+std::optional<std::vector<SceneObject*>> build(Engine& engine, const SceneDocument& doc, std::vector<LoadError>& errors,
+                                               SceneObject* parent) {
+    return build(engine, doc, errors, BuildOptions{.parent = parent});
 }
 
 }  // namespace scene_loader

@@ -1,8 +1,7 @@
 #include "engine/core/scene_manager.h"
 
-#include <fstream>
-
 #include "engine/core/engine.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 
@@ -12,31 +11,26 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine), async_progress_(st
 SceneManager::~SceneManager() = default;
 
 bool SceneManager::load_build_list() {
-    const auto file = engine_.content_dir() / "build.json";
-    std::ifstream in(file);
-    if (!in) {
-        log_error("build list " + file.string() + " is missing");
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<LoadError> errors;
-    auto j = scene_loader::parse_json_text(text, "build.json", errors);
+    auto j = scene_loader::read_json_file(engine_.content_dir() / "build.json", "build.json", errors,
+                                          limits_.max_file_bytes);
     if (!j) {
         for (auto& e : errors) log_error(e.text());
         return false;
     }
-    const nlohmann::json* list = j->is_object() && j->contains("scenes") ? &(*j)["scenes"] : nullptr;
+    const nlohmann::json* list = json_read::find(*j, "scenes");
     if (!list || !list->is_array()) {
         log_error("build.json: expected {\"scenes\": [names]}");
         return false;
     }
     std::vector<std::string> names;
     for (auto& n : *list) {
-        if (!n.is_string() || !scene_loader::is_plain_name(n.get<std::string>())) {
+        std::string name;
+        if (!json_read::read(n, name).empty() || !scene_loader::is_plain_name(name)) {
             log_error("build.json: scene " + std::to_string(names.size()) + " is not a plain scene name");
             return false;
         }
-        names.push_back(n.get<std::string>());
+        names.push_back(std::move(name));
     }
     build_list_ = std::move(names);
     return true;
@@ -79,9 +73,9 @@ bool SceneManager::load_scene_async(int build_index) {
     auto progress = async_progress_;
     progress->store(0.1f);
     auto fut = std::make_shared<std::future<std::pair<std::optional<SceneDocument>, std::vector<LoadError>>>>(
-        std::async(std::launch::async, [content, name, progress] {
+        std::async(std::launch::async, [content, name, progress, limits = limits_] {
             std::vector<LoadError> errors;
-            auto doc = scene_loader::parse_scene(content, name, errors);
+            auto doc = scene_loader::parse_scene(content, name, errors, limits);
             progress->store(0.9f);
             return std::make_pair(std::move(doc), std::move(errors));
         }));
@@ -118,18 +112,20 @@ void SceneManager::process_pending() {
     auto p = std::move(*pending_);
     pending_.reset();
     std::vector<LoadError> errors;
-    auto doc = scene_loader::parse_scene(engine_.content_dir(), p.name, errors);
+    auto doc = scene_loader::parse_scene(engine_.content_dir(), p.name, errors, limits_);
     switch_to(p.name, p.index, std::move(doc), std::move(errors));
 }
 
 bool SceneManager::switch_to(const std::string& name, int index, std::optional<SceneDocument> doc,
                              std::vector<LoadError> errors) {
     std::optional<std::vector<SceneObject*>> roots;
-    if (doc) roots = scene_loader::build(engine_, *doc, errors, nullptr, false);
+    if (doc) roots = scene_loader::build(engine_, *doc, errors, scene_loader::BuildOptions{.adopt_now = false});
     if (!roots) {
         last_errors_ = errors;
         for (auto& e : errors) log_error(e.text());
         log_error("Scene \"" + name + "\" failed to load; staying on \"" + active_name_ + "\"");
+        if (on_load_failed_) on_load_failed_(name, errors);
+        return_to_running_scene(name);
         return false;
     }
     last_errors_.clear();
@@ -143,10 +139,25 @@ bool SceneManager::switch_to(const std::string& name, int index, std::optional<S
     return true;
 }
 
+void SceneManager::return_to_running_scene(const std::string& failed) {
+    // The scene that asked for the switch has usually put up its loading
+    // screen already; it starts over so the player can choose again. Once
+    // only: if it fails too, what runs stays as it is.
+    if (returning_ || active_index_ < 0 || active_name_ == failed || build_index_of(active_name_) != active_index_)
+        return;
+    returning_ = true;
+    std::vector<LoadError> errors;
+    auto doc = scene_loader::parse_scene(engine_.content_dir(), active_name_, errors, limits_);
+    const auto kept = last_errors_;
+    switch_to(active_name_, active_index_, std::move(doc), std::move(errors));
+    last_errors_ = kept;  // what the caller asks about is the scene that failed
+    returning_ = false;
+}
+
 std::vector<LoadError> SceneManager::load_file_now(const std::filesystem::path& file, int build_index,
                                                    std::string scene_name) {
     std::vector<LoadError> errors;
-    auto doc = scene_loader::parse_file(engine_.content_dir(), file, errors);
+    auto doc = scene_loader::parse_file(engine_.content_dir(), file, errors, limits_);
     if (doc && !scene_name.empty()) doc->name = scene_name;
     const std::string name = doc ? doc->name : file.stem().string();
     switch_to(name, build_index, std::move(doc), errors);

@@ -1,13 +1,15 @@
 #pragma once
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/load_limits.h"
 
 namespace engine {
 
@@ -69,6 +71,15 @@ public:
     // Last load's errors (for the content checker and tests).
     const std::vector<LoadError>& last_errors() const { return last_errors_; }
 
+    // Told when a requested scene fails to load (after its errors are logged),
+    // so the player sees why; the scene that was running then starts over.
+    using LoadFailedHandler = std::function<void(const std::string& scene, const std::vector<LoadError>& errors)>;
+    void set_load_failed_handler(LoadFailedHandler handler) { on_load_failed_ = std::move(handler); }
+
+    // The bounds on what one scene file may expand to (objects, prefab depth, size).
+    void set_limits(const scene_loader::Limits& limits) { limits_ = limits; }
+    const scene_loader::Limits& limits() const { return limits_; }
+
 private:
     struct Pending {
         std::string name;
@@ -76,6 +87,7 @@ private:
         std::shared_ptr<std::future<std::pair<std::optional<SceneDocument>, std::vector<LoadError>>>> async;
     };
     bool switch_to(const std::string& name, int index, std::optional<SceneDocument> doc, std::vector<LoadError> errs);
+    void return_to_running_scene(const std::string& failed);
 
     Engine& engine_;
     std::vector<std::string> build_list_;
@@ -85,6 +97,9 @@ private:
     std::shared_ptr<std::atomic<float>> async_progress_;
     std::vector<LoadError> last_errors_;
     int serial_ = 0;
+    LoadFailedHandler on_load_failed_;
+    bool returning_ = false;
+    scene_loader::Limits limits_;
 };
 
 }  // namespace engine

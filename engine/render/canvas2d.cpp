@@ -63,11 +63,19 @@ const Texture* TextureCache::get(std::string_view name) {
         log_warning("render: sprite name \"" + std::string(name) + "\" is not a plain name; drawn as its colour");
     } else {
         std::string err;
-        auto img = load_image(folder_ / (std::string(name) + ".png"), &err);
-        if (img)
+        const auto file = folder_ / (std::string(name) + ".png");
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            log_warning("render: sprite \"" + std::string(name) + "\" not found in " + folder_.string() +
+                        "; drawn as its colour");
+        } else if (auto img = load_image(file, &err)) {
             tex = std::make_unique<Texture>(upload_rgba(img->width, img->height, img->rgba.data(), true));
-        else
-            log_warning("render: sprite \"" + std::string(name) + "\" not loaded (" + err + "); drawn as its colour");
+        } else {
+            // A damaged sprite shows as unmistakably wrong rather than as nothing.
+            log_warning("render: sprite \"" + std::string(name) + "\" is damaged (" + err + "); drawn magenta");
+            const unsigned char magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+            tex = std::make_unique<Texture>(upload_rgba(2, 2, magenta, false));
+        }
     }
     auto* p = tex.get();
     by_name_.emplace(std::string(name), std::move(tex));
@@ -82,6 +90,7 @@ const FontFile* FontCache::file(std::string_view name) {
     if (!name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos)
         f = FontFile::load(folder_ / (std::string(name) + ".ttf"), &err);
     if (!f) {
+        if (!err.empty()) log_warning("render: font \"" + std::string(name) + "\": " + err);
         std::error_code ec;
         std::vector<std::filesystem::path> found;
         for (auto& e : std::filesystem::directory_iterator(folder_, ec))
@@ -89,8 +98,8 @@ const FontFile* FontCache::file(std::string_view name) {
         std::sort(found.begin(), found.end());
         for (auto& p : found)
             if ((f = FontFile::load(p, nullptr))) break;
-        if (!f) f = FontFile::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr);
-        log_warning("render: font \"" + std::string(name) + "\" not found in " + folder_.string() + "; using " +
+        if (!f) f = FontFile::builtin();
+        log_warning("render: font \"" + std::string(name) + "\" not usable from " + folder_.string() + "; using " +
                     (f ? f->name() : std::string("no font, text is not drawn")));
     }
     auto* p = f.get();

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/file_read.h"
+#include "engine/render/font_check.h"
 
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -11,6 +12,10 @@
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+// Compiled in from the content's own font at build time (see CMakeLists.txt).
+extern const std::uint8_t velmora_builtin_font[];
+extern const std::size_t velmora_builtin_font_size;
 
 namespace engine::render {
 
@@ -21,21 +26,35 @@ const Glyph* GlyphAtlas::glyph(std::uint32_t cp) const {
 }
 
 std::unique_ptr<FontFile> FontFile::load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot be opened";
+    std::vector<std::uint8_t> bytes;
+    if (auto why = read_file_capped(file, file_caps::kMedia, bytes); !why.empty()) {
+        if (error) *error = file.string() + ": " + why;
+        return nullptr;
+    }
+    return from_bytes(std::move(bytes), file.stem().string(), error);
+}
+
+std::unique_ptr<FontFile> FontFile::from_bytes(std::vector<std::uint8_t> bytes, std::string name, std::string* error) {
+    // The decoder trusts the file's offsets: it only sees a file whose every
+    // reachable offset has been checked.
+    if (auto why = check_truetype(bytes); !why.empty()) {
+        if (error) *error = name + ": damaged font (" + why + ")";
         return nullptr;
     }
     std::unique_ptr<FontFile> f(new FontFile());
-    f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->data_ = std::move(bytes);
     stbtt_fontinfo info;
-    if (f->data_.size() < 12 || stbtt_GetFontOffsetForIndex(f->data_.data(), 0) < 0 ||
-        !stbtt_InitFont(&info, f->data_.data(), stbtt_GetFontOffsetForIndex(f->data_.data(), 0))) {
-        if (error) *error = file.string() + ": not a TrueType font";
+    if (stbtt_GetFontOffsetForIndex(f->data_.data(), 0) != 0 || !stbtt_InitFont(&info, f->data_.data(), 0)) {
+        if (error) *error = name + ": not a TrueType font";
         return nullptr;
     }
-    f->name_ = file.stem().string();
+    f->name_ = std::move(name);
     return f;
+}
+
+std::unique_ptr<FontFile> FontFile::builtin() {
+    std::string ignored;
+    return from_bytes({velmora_builtin_font, velmora_builtin_font + velmora_builtin_font_size}, "built-in", &ignored);
 }
 
 FontFile::~FontFile() = default;

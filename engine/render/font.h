@@ -30,7 +30,12 @@ struct GlyphAtlas {
 // A TrueType file in memory.
 class FontFile {
 public:
+    // Null, with the reason in `error`, for a file that is missing, too
+    // large or damaged (see check_truetype).
     static std::unique_ptr<FontFile> load(const std::filesystem::path& file, std::string* error);
+    static std::unique_ptr<FontFile> from_bytes(std::vector<std::uint8_t> bytes, std::string name, std::string* error);
+    // The font compiled into the program, for when no file will do.
+    static std::unique_ptr<FontFile> builtin();
     ~FontFile();
     std::optional<GlyphAtlas> bake(float pixel_size) const;
     const std::string& name() const { return name_; }

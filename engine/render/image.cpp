@@ -7,10 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/file_read.h"
+
 // Kept file-local so that another library embedding stb cannot clash with us.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192
 #define STBI_NO_STDIO_WRITE
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
@@ -19,11 +23,31 @@
 
 namespace engine::render {
 
-std::optional<Image> load_image(const std::filesystem::path& file, std::string* error) {
+std::string check_png(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, 8) != 0) return "not a PNG file";
+    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return "PNG without its header chunk";
+    auto u32 = [&](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+    };
+    if (u32(8) != 13) return "PNG header chunk of the wrong size";
+    const std::uint32_t w = u32(16), h = u32(20);
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return "PNG of " + std::to_string(w) + " x " + std::to_string(h) + " pixels (at most " +
+               std::to_string(kMaxImageSide) + " a side)";
+    return {};
+}
+
+std::optional<Image> decode_png(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (auto why = check_png(bytes); !why.empty()) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
     if (!data) {
-        if (error) *error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
         return std::nullopt;
     }
     Image img;
@@ -31,6 +55,17 @@ std::optional<Image> load_image(const std::filesystem::path& file, std::string* 
     img.height = h;
     img.rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
     stbi_image_free(data);
+    return img;
+}
+
+std::optional<Image> load_image(const std::filesystem::path& file, std::string* error) {
+    std::vector<std::uint8_t> bytes;
+    if (auto why = read_file_capped(file, file_caps::kMedia, bytes); !why.empty()) {
+        if (error) *error = file.string() + ": " + why;
+        return std::nullopt;
+    }
+    auto img = decode_png(bytes, error);
+    if (!img && error) *error = file.string() + ": " + *error;
     return img;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/mesh_data.h"
 
+#include "engine/core/file_read.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -172,8 +174,9 @@ std::optional<MeshData> load_obj(const std::filesystem::path& file, std::string*
         if (error) *error = file.string() + (line > 0 ? ":" + std::to_string(line) : "") + ": " + what;
         return std::nullopt;
     };
-    std::ifstream in(file);
-    if (!in) return fail(0, "cannot be opened");
+    std::string whole;
+    if (auto why = read_file_capped(file, file_caps::kMedia, whole); !why.empty()) return fail(0, why);
+    std::istringstream in(whole);
     std::vector<glm::vec3> pos, nrm;
     MeshData m;
     std::string text;

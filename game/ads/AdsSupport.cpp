@@ -1,11 +1,11 @@
 #include "game/ads/AdsSupport.h"
 
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_module.h"
@@ -61,16 +61,14 @@ AdIds configured_ids(std::string_view platform_key) {
     auto* eng = engine::Engine::current_or_null();
     if (!eng) return ids;
     auto file = eng->content_dir() / "config.json";
-    std::ifstream in(file);
-    if (!in) {
-        engine::log_warning("ads: cannot read " + file.string() + "; ad identifiers stay as the scene set them");
+    std::vector<engine::LoadError> errors;
+    auto parsed = engine::scene_loader::read_json_file(file, file.string(), errors);
+    if (!parsed || !parsed->is_object()) {
+        engine::log_warning("ads: " + (errors.empty() ? file.string() + ": expected an object" : errors.front().text()) +
+                            "; ad identifiers stay as the scene set them");
         return ids;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::log_warning("ads: " + file.string() + " is not valid JSON; ad identifiers stay as the scene set them");
-        return ids;
-    }
+    const nlohmann::json& j = *parsed;
     auto ads = j.find("ads");
     if (ads == j.end() || !ads->is_object()) return ids;
     auto p = ads->find(std::string(platform_key));

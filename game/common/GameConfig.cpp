@@ -1,6 +1,5 @@
 #include "game/common/GameConfig.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -8,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
 
 namespace game::config {
 namespace {
@@ -19,14 +19,15 @@ const nlohmann::json& load(const std::filesystem::path& content) {
     auto it = cache.find(content);
     if (it != cache.end()) return it->second;
     nlohmann::json j = nlohmann::json::object();
-    std::ifstream in(content / "config.json");
-    if (in) {
-        try {
-            j = nlohmann::json::parse(in);
-        } catch (const std::exception& e) {
-            engine::log_warning(std::string("config.json: ") + e.what());
-            j = nlohmann::json::object();
-        }
+    std::error_code ec;
+    if (std::filesystem::exists(content / "config.json", ec)) {
+        std::vector<engine::LoadError> errors;
+        if (auto parsed = engine::scene_loader::read_json_file(content / "config.json", "config.json", errors);
+            parsed && parsed->is_object())
+            j = std::move(*parsed);
+        else
+            engine::log_warning((errors.empty() ? std::string("config.json: expected an object") : errors.front().text()) +
+                                "; the game's links stay empty");
     }
     return cache.emplace(content, std::move(j)).first->second;
 }

@@ -1,10 +1,10 @@
 #include "platform/ads_sdk/house_ads.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/file_read.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 namespace platform::ads {
@@ -43,13 +43,13 @@ bool is_safe_https_link(std::string_view url) {
 }
 
 bool parse_house_ad(const std::string& json_text, const std::string& id, HouseAd& out, std::string& err) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(json_text);
-    } catch (const nlohmann::json::parse_error& e) {
-        err = std::string("not valid JSON: ") + e.what();
+    std::string why;
+    auto parsed = engine::json_read::parse(json_text, why);
+    if (!parsed) {
+        err = "not valid JSON: " + why;
         return false;
     }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         err = "expected a JSON object";
         return false;
@@ -102,14 +102,11 @@ std::vector<HouseAd> load_house_ads(const std::filesystem::path& dir) {
         if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        std::ifstream in(f);
-        std::stringstream ss;
-        ss << in.rdbuf();
+        std::string text;
+        std::string err = engine::read_file_capped(f, engine::file_caps::kContentJson, text);
         HouseAd ad;
-        std::string err;
-        if (!in || !parse_house_ad(ss.str(), f.stem().string(), ad, err)) {
-            engine::log_warning("ads: " + f.string() + ": " + (err.empty() ? "cannot be read" : err) +
-                                "; this house ad is skipped");
+        if (!err.empty() || !parse_house_ad(text, f.stem().string(), ad, err)) {
+            engine::log_warning("ads: " + f.string() + ": " + err + "; this house ad is skipped");
             continue;
         }
         ads.push_back(std::move(ad));

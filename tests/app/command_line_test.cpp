@@ -118,6 +118,70 @@ TEST_F(CommandLine, ContentCheckPassesOnTheRepoAndNamesTheFileOfABrokenCopy) {
         << bad.output;
 }
 
+TEST_F(CommandLine, ARunThatFailsItsPlanOrScriptNeverExitsZero) {
+    fs::create_directories(data / "scripts");
+    auto file = [&](const std::string& name, const std::string& text) {
+        std::ofstream(data / name) << text;
+        return (data / name).string();
+    };
+    const std::string times_out = file("times_out.json", R"({"steps": [{"wait_for": "active", "object": "Nope",
+        "timeout": 0.2}]})");
+    const std::string too_long = file("too_long.json", R"({"steps": [{"wait": 50}]})");
+    const std::string wrong_type = file("wrong_type.json", R"({"steps": [{"click": 7}]})");
+    const std::string finishes = file("finishes.json", R"({"steps": [{"wait": 0.1}]})");
+    const std::string late_script = file("late.txt", "at 30 quit\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bot", "plan:" + times_out, "--seconds", "5"}, 1, "plan step 0 timed out"},
+        {{"--bot", "plan:" + too_long, "--seconds", "1"}, 1, "the plan stopped at step 0 of 1"},
+        {{"--bot", "plan:" + wrong_type, "--seconds", "1"}, 2, "step 0: click: expected string"},
+        {{"--bot", "plan:/dev/zero", "--seconds", "1"}, 2, "is not a regular file"},
+        {{"--input", late_script, "--seconds", "1"}, 1, "the run ended before its last command"},
+        {{"--input", (data / "scripts").string()}, 2, "is a directory"},
+        {{"--input", "/dev/zero"}, 2, "is not a regular file"},
+        {{"--replay", "/dev/zero"}, 2, "is not a regular file"},
+        {{"--bot", "plan:" + finishes, "--seconds", "5"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.begin(), {"--headless", "--scene", "Menu"});
+        args.insert(args.end(), {"--data-dir", (data / "d").string(), "--content", content});
+        auto r = run(args);
+        EXPECT_EQ(r.status, c.status) << args[3] << " " << args[4] << "\n" << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output.substr(0, 2000);
+    }
+}
+
+TEST_F(CommandLine, ContentCheckReportsEveryDamagedFileWithoutStopping) {
+    fs::create_directories(data);
+    fs::copy(content, data / "content", fs::copy_options::recursive);
+    const fs::path c = data / "content";
+    std::ofstream(c / "scenes" / "Level1.json") << R"({"objects": [{"name": "a", "name": 7}]})";
+    std::ofstream(c / "scenes" / "Level2.json") << R"({"objects": [{"name": 7}]})";
+    std::ofstream(c / "scenes" / "Level3.json") << R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})";
+    std::ofstream(c / "prefabs" / "helipad.json") << R"({"name": "Pad", "children": {"prefab": 3}})";
+    std::ofstream(c / "ads" / "cargo_skies.json") << R"({"title": 5, "link": "https://x.example"})";
+    std::ofstream(c / "config.json") << R"({"links": {"more_games": 1e999}})";
+    auto bad = run({"--check-content", c.string()});
+    EXPECT_EQ(bad.status, 1);
+    for (const char* says : {"scenes/Level1.json: bad JSON: key \"name\" appears twice",
+                             "scenes/Level2.json: name:", "scenes/Level3.json: bad JSON: number overflow",
+                             "prefabs/helipad.json: Pad:", "ads/cargo_skies.json: field \"title\" must be a string",
+                             "config.json: bad JSON: number overflow"})
+        EXPECT_NE(bad.output.find(says), std::string::npos) << says << "\n" << bad.output;
+
+    // Even the build list damaged: every scene there is still gets judged.
+    std::ofstream(c / "build.json") << R"({"scenes": ["Menu", "Menu"], "scenes": 1})";
+    bad = run({"--check-content", c.string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("build.json: bad JSON: key \"scenes\" appears twice"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("scenes/Level3.json"), std::string::npos) << bad.output;
+}
+
 TEST_F(CommandLine, ComponentCatalogueDescribesFieldsAndMethods) {
     auto r = run({"--list-components", "--json"});
     ASSERT_EQ(r.status, 0);

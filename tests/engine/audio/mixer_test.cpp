@@ -245,7 +245,7 @@ TEST_F(MixerFiles, BadNamesAndBadFilesAreLoggedOnceAndGiveNoClip) {
     } cases[] = {
         {"Missing", "Audio clip \"Missing\": not found in"},
         {"Broken", "Broken.wav: not a RIFF/WAVE file"},
-        {"Fake", "Fake.ogg: not a valid Ogg Vorbis stream"},
+        {"Fake", "Fake.ogg: not an Ogg Vorbis file"},
         {"../outside", "Audio clip \"../outside\": not a valid clip name"},
         {"ui/../../outside", ": not a valid clip name"},
         {"/etc/passwd", ": not a valid clip name"},

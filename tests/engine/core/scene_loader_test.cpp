@@ -103,14 +103,16 @@ TEST_P(BrokenScenes, NeverHalfLoadAndNameWhatIsWrong) {
     ASSERT_FALSE(e.scenes().last_errors().empty());
     EXPECT_NE(e.scenes().last_errors().front().text().find(c.expected), std::string::npos)
         << e.scenes().last_errors().front().text();
+    for (auto& err : e.scenes().last_errors())  // caught by the checks, not by the last-resort guard
+        EXPECT_EQ(err.message.find(engine::scene_loader::kUnexpectedError), std::string::npos) << err.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenScenes,
     ::testing::Values(
         BrokenCase{"BadJson", R"({"objects": [ {"name": "A",, } ]})", nullptr, nullptr, "scenes/Bad.json: bad JSON"},
-        BrokenCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", nullptr,
-                   nullptr, "scenes/Bad.json: A: Nope: unknown component type"},
+        BrokenCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", nullptr, nullptr,
+                   "scenes/Bad.json: A: Nope: unknown component type"},
         BrokenCase{"UnknownField",
                    R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"lable": 1}}]}]})",
                    nullptr, nullptr, "A: Probe.lable: unknown field"},
@@ -126,11 +128,43 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingPrefab", R"({"objects": [{"prefab": "ghost"}]})", nullptr, nullptr, "prefab \"ghost\""},
         BrokenCase{"PrefabPathEscape", R"({"objects": [{"prefab": "../scenes/Good"}]})", nullptr, nullptr,
                    "not a plain name"},
-        BrokenCase{"DeepNesting", "{\"objects\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-                                  "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]}",
+        BrokenCase{"DeepNesting",
+                   "{\"objects\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                   "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]}",
                    nullptr, nullptr, "nested deeper"},
         BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", nullptr, nullptr,
-                   "A: unknown key \"colour\""}),
+                   "A: unknown key \"colour\""},
+        // Well-formed JSON of the wrong shape: each once ended the game with a throw.
+        BrokenCase{"NameAsNumber", R"({"objects": [{"name": 7}]})", nullptr, nullptr, "name: expected string"},
+        BrokenCase{"DuplicatedKey", R"({"objects": [{"name": "a", "name": 7}]})", nullptr, nullptr,
+                   "scenes/Bad.json: bad JSON: key \"name\" appears twice"},
+        BrokenCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", nullptr, nullptr,
+                   "number overflow"},
+        BrokenCase{"NumberBeyondFloat", R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})", nullptr, nullptr,
+                   "A: scale: element 1: number 1e+39 out of range"},
+        BrokenCase{
+            "IntegerBeyondInt",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"calls": 4294967296}}]}]})",
+            nullptr, nullptr, "A: Probe.calls: integer 4294967296 out of range"},
+        BrokenCase{"LayerBeyondInt", R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", nullptr, nullptr,
+                   "A: layer: integer out of range"},
+        BrokenCase{"PrefabNameAsNumber", R"({"objects": [{"prefab": 3}]})", nullptr, nullptr,
+                   "\"prefab\" must be a string"},
+        BrokenCase{"NameAsNumberInsidePrefab", R"({"objects": [{"prefab": "a"}]})", R"({"name": [1]})", nullptr,
+                   "name: expected string"},
+        BrokenCase{"PrefabComponentTypeAsNumber",
+                   R"({"objects": [{"prefab": "a", "components": [{"type": "Probe"}]}]})",
+                   R"({"name": "A", "components": [{"type": 1}]})", nullptr, "needs a string \"type\""},
+        BrokenCase{"PrefabChildNameAsObject",
+                   R"({"objects": [{"prefab": "a", "children": [{"name": "B", "active": false}]}]})",
+                   R"({"name": "A", "children": [{"name": {"x": 1}}]})", nullptr, "A: name: expected string"},
+        BrokenCase{"DamagedPrefabFile", R"({"objects": [{"prefab": "a"}]})", R"({"name": "A", "name": "B"})", nullptr,
+                   "prefab \"a\": prefabs/a.json: bad JSON: key \"name\" appears twice"},
+        BrokenCase{"ComponentsNotAList", R"({"objects": [{"name": "A", "components": {"type": "Probe"}}]})", nullptr,
+                   nullptr, "A: components: expected an array"},
+        BrokenCase{"EnabledAsString",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": "yes"}]}]})", nullptr,
+                   nullptr, "A: Probe.enabled: expected bool"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, HostileSceneNamesAreRefused) {
