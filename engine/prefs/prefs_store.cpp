@@ -477,8 +477,9 @@ bool PrefsStore::connect(bool retry) {
         }
         st = fs::symlink_status(path, ec);
     }
-    // An empty file is an empty database to SQLite, and adopted as one: it
-    // holds nothing to keep, and it may be another program's save in the
+    // Only what is not a file at all is set aside before SQLite has looked at
+    // it. An empty file is an empty database to SQLite and is adopted as one:
+    // it holds nothing to keep, and it may be another program's save in the
     // making.
     if (fs::exists(st) && !fs::is_regular_file(st)) {
         if (!set_aside("is not a regular file")) return false;
