@@ -9,6 +9,7 @@
 
 #include "app/desktop_window.h"
 #include "engine/core/engine.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/input/key_codes.h"
@@ -16,20 +17,17 @@
 
 namespace app {
 
-bool is_openable_link(const std::string& url) {
-    const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
-    const bool mail = url.rfind("mailto:", 0) == 0 && url.size() > 7;
-    if (!https && !mail) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    return true;
-}
+bool is_openable_link(const std::string& url) { return engine::openable_link(url).has_value(); }
 
-bool open_link(const std::string& url) {
-    if (!is_openable_link(url)) {
-        engine::log_warning("desktop: link refused (only https: and mailto: links open): " + url);
+bool open_link(const std::string& given) {
+    // Checked again here: this opener may be handed links from elsewhere than
+    // the device services.
+    const std::optional<std::string> checked = engine::openable_link(given);
+    if (!checked) {
+        engine::log_warning("desktop: link refused (only https: and mailto: links open): " + given);
         return false;
     }
+    const std::string& url = *checked;
     if (SDL_OpenURL(url.c_str()) != 0) {
         engine::log_warning("desktop: link could not be opened: " + url + " (" + SDL_GetError() + ")");
         return false;

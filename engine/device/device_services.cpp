@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kMaxMemoryMb = 1 << 20;  // 1 TiB
 constexpr int kMaxScreenSide = 16384;
-constexpr std::size_t kMaxLinkLength = 4096;
 
 enum class Kind { Platform, Offline, MemoryMb, StoreApp, Screen };
 
@@ -214,32 +214,17 @@ void DeviceServices::end_frame() {
     pending_resolution_.reset();
 }
 
-bool DeviceServices::is_allowed_link(std::string_view url) {
-    if (url.empty() || url.size() > kMaxLinkLength) return false;
-    for (char c : url) {
-        auto u = static_cast<unsigned char>(c);
-        // Not valid in a URL unencoded; refusing them keeps every opener's parsing simple.
-        if (u <= 0x20 || u == 0x7f || c == '"' || c == '\\' || c == '<' || c == '>' || c == '`') return false;
-    }
-    std::string head = lower(url.substr(0, 8));
-    if (head == "https://") {
-        std::string_view rest = url.substr(8);
-        std::size_t end = rest.find_first_of("/?#");
-        std::string_view authority = rest.substr(0, end);
-        // A host is required; user information ("user@host") is a phishing device.
-        return !authority.empty() && authority.find('@') == std::string_view::npos;
-    }
-    if (head.substr(0, 7) == "mailto:") return url.size() > 7;
-    return false;
-}
+bool DeviceServices::is_allowed_link(std::string_view url) { return openable_link(url).has_value(); }
 
 bool DeviceServices::open_link(std::string_view url) {
-    if (!is_allowed_link(url)) {
+    const std::optional<std::string> checked = openable_link(url);
+    if (!checked) {
         log_warning("device: refused to open link \"" + printable(url) +
                     "\": only https: and mailto: links are opened");
         return false;
     }
-    std::string u(url);
+    const std::string& u = *checked;
+    if (u.size() != url.size()) log_warning("device: mail link fields other than subject and body dropped: " + u);
     opened_links_.push_back(u);
     if (link_opener_) {
         if (link_opener_->open(u)) return true;

@@ -119,10 +119,12 @@ public:
     void set_platform(Platform p) { platform_ = p; }
 
     // ---- links ---------------------------------------------------------------------
-    // Only https: (with a host) and mailto: links, without spaces or control
-    // characters; everything else is refused before any opener sees it.
+    // The rule of engine::openable_link: https: with a host and mailto:,
+    // without spaces or control characters; everything else is refused
+    // before any opener sees it.
     static bool is_allowed_link(std::string_view url);
-    // False (and a log line) when refused or when the opener fails.
+    // False (and a log line) when refused or when the opener fails. A mail
+    // link reaches the opener with only its subject and body fields.
     bool open_link(std::string_view url);
     const std::vector<std::string>& opened_links() const { return opened_links_; }
     void set_link_opener(std::unique_ptr<ILinkOpener> opener) { link_opener_ = std::move(opener); }

@@ -106,7 +106,9 @@ int prefs_command(const std::vector<std::string>& args, const std::filesystem::p
     }
 
     PrefsStore store;
-    store.set_busy_timeout_ms(2000);
+    // A command is run by a person or a script that expects it to land: it
+    // waits out other processes' locks far longer than a frame could.
+    store.set_busy_timeout_ms(30000);
     if (!store.open(data_dir)) {
         err << "prefs: could not read " << store.db_path().string() << " (see the warning above)\n";
         return 1;

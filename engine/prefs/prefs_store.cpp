@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -30,11 +32,31 @@ constexpr int kPatientTimeoutMs = 2000;
 
 // One untyped column keeps SQLite's own type of each value (INTEGER or TEXT),
 // so the stored form needs no tag and stays readable with the sqlite3 tool.
+// IMMEDIATE and IF NOT EXISTS: two processes adopting the same empty
+// database take turns, and the second finds the table made.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
     "PRAGMA user_version=1;"
     "COMMIT;";
+// A database under construction, named per builder so that processes
+// starting together on a new data directory never touch each other's.
+constexpr std::string_view kBuildingSuffix = ".new-";
+
+bool is_lock_fault(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Waits between attempts on a locked database: short at first, so a
+// neighbour's quick commit costs little, longer while the lock persists,
+// and spread out so that waiting processes do not retry in step.
+std::chrono::milliseconds backoff(int attempt) {
+    const int base = std::min(5 << std::min(attempt, 6), 250);
+    thread_local std::uint32_t seed = static_cast<std::uint32_t>(::getpid()) * 2654435761u;
+    seed = seed * 1664525u + 1013904223u;
+    return std::chrono::milliseconds(base / 2 + static_cast<int>(seed >> 16) % (base / 2 + 1));
+}
 
 std::string sqlite_message(sqlite3* db, int rc, int sys = 0) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -100,6 +122,47 @@ fs::path move_aside(const fs::path& file, const std::string& stamp, int& err) {
     return {};
 }
 
+// An exclusive flock on the data directory itself, held while a process finds
+// no database and builds one: starters take turns, the second one finds the
+// first one's database, and leftovers swept meanwhile cannot belong to a live
+// builder. Not every file system has flock; then the unique build names and
+// the publish-only-if-absent rename still keep the starters apart.
+class DirLock {
+public:
+    DirLock(const fs::path& dir, std::chrono::milliseconds patience) {
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        const auto give_up = std::chrono::steady_clock::now() + patience;
+        for (int attempt = 0;; ++attempt) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (std::chrono::steady_clock::now() >= give_up) return;
+            std::this_thread::sleep_for(backoff(attempt));
+        }
+    }
+    ~DirLock() {
+        if (fd_ >= 0) ::close(fd_);  // releases the lock
+    }
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// The frame loop's pause after a failed write: 250 ms, doubling while the
+// fault lasts, at most a second, so a lock held for long costs no effort and
+// its release is noticed soon.
+std::chrono::milliseconds next_retry_delay(std::chrono::milliseconds last) {
+    using std::chrono::milliseconds;
+    return last.count() == 0 ? milliseconds(250) : std::min(last * 2, milliseconds(1000));
+}
+
 struct Stmt {
     sqlite3_stmt* s = nullptr;
     Stmt() = default;
@@ -145,7 +208,7 @@ bool PrefsStore::open(const fs::path& data_dir) {
     if (data_dir_.empty()) return true;
     int saved = busy_timeout_ms_;
     busy_timeout_ms_ = std::max(saved, kPatientTimeoutMs);
-    bool ok = connect();
+    bool ok = patiently([this] { return connect(); });
     busy_timeout_ms_ = saved;
     if (db_) sqlite3_busy_timeout(db_, busy_timeout_ms_);
     return ok;
@@ -239,6 +302,15 @@ void PrefsStore::disconnect() {
     db_ = nullptr;
 }
 
+void PrefsStore::warn_once(Fault kind, const std::string& text) {
+    // A fault that lasts is met at every commit, sixty times a second; the
+    // log hears of each kind once until a commit succeeds again.
+    const unsigned bit = 1u << static_cast<unsigned>(kind);
+    if (logged_faults_ & bit) return;
+    logged_faults_ |= bit;
+    log_warning(text);
+}
+
 void PrefsStore::report_fault(int rc, const std::string& what) {
     // SQLite does not always keep the errno of a failed write; the call that
     // failed is the last one made, so errno still holds it.
@@ -257,18 +329,16 @@ void PrefsStore::report_fault(int rc, const std::string& what) {
                 (sys == EROFS || sys == EACCES || sys == EPERM || sys == EISDIR || sys == EBADF))) {
         kind = Fault::ReadOnly;
         why = "the data directory or the database is not writable";
-    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    } else if (is_lock_fault(rc)) {
         kind = Fault::Locked;
         why = "the database is locked by another process";
     } else if (is_corruption(rc)) {
         kind = Fault::Corrupt;
         why = "the database is damaged";
     }
-    unsigned bit = 1u << static_cast<unsigned>(kind);
-    if (logged_faults_ & bit) return;
-    logged_faults_ |= bit;
-    log_warning("saved state: " + what + " " + db_path().string() + ": " + why + " (" + sqlite_message(db_, rc, sys) +
-                "); values are kept in memory and saving is retried");
+    last_fault_ = kind;
+    warn_once(kind, "saved state: " + what + " " + db_path().string() + ": " + why + " (" +
+                        sqlite_message(db_, rc, sys) + "); values are kept in memory and saving is retried");
 }
 
 bool PrefsStore::set_aside(const std::string& reason) {
@@ -278,12 +348,9 @@ bool PrefsStore::set_aside(const std::string& reason) {
     int err = 0;
     fs::path target = move_aside(path, stamp, err);
     if (target.empty()) {
-        constexpr unsigned bit = 1u << static_cast<unsigned>(Fault::Corrupt);
-        if (!(logged_faults_ & bit)) {
-            logged_faults_ |= bit;
-            log_warning("saved state: " + path.string() + " " + reason + " and cannot be set aside (" +
-                        std::strerror(err) + "); running from memory, nothing is saved until it can be");
-        }
+        last_fault_ = Fault::Corrupt;
+        warn_once(Fault::Corrupt, "saved state: " + path.string() + " " + reason + " and cannot be set aside (" +
+                                      std::strerror(err) + "); running from memory, nothing is saved until it can be");
         return false;
     }
     // A journal belongs to its database: left behind, it would be replayed into the new one.
@@ -304,17 +371,37 @@ bool PrefsStore::set_aside(const std::string& reason) {
     return true;
 }
 
-bool PrefsStore::create_fresh() {
-    fs::path path = db_path();
-    fs::path tmp = with_suffix(path, ".new");
+PrefsStore::Created PrefsStore::create_fresh() {
+    const fs::path path = db_path();
     std::error_code ec;
-    fs::remove(tmp, ec);
-    fs::remove(with_suffix(tmp, "-journal"), ec);
+    // Built under a name of its own and published only if no database exists
+    // yet, so prefs.db is never seen half-made, and a process that started
+    // at the same moment either wins or opens the winner's.
+    fs::path tmp;
+    for (int n = 0; n < 100 && tmp.empty(); ++n) {
+        static std::atomic<unsigned> serial{0};
+        fs::path candidate = with_suffix(
+            path, std::string(kBuildingSuffix) + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            tmp = candidate;
+        } else if (errno != EEXIST) {
+            report_fault(SQLITE_CANTOPEN, "cannot create");
+            return Created::Failed;
+        }
+    }
+    if (tmp.empty()) {
+        report_fault(SQLITE_CANTOPEN, "cannot create");
+        return Created::Failed;
+    }
+    auto discard = [&] {
+        fs::remove(tmp, ec);
+        fs::remove(with_suffix(tmp, "-journal"), ec);
+    };
 
-    // Built under a temporary name and renamed into place, so prefs.db is
-    // never seen half-created (empty) after a crash.
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
@@ -323,22 +410,47 @@ bool PrefsStore::create_fresh() {
         report_fault(rc, "cannot create");
         std::swap(db, db_);
         sqlite3_close_v2(db);
-        fs::remove(tmp, ec);
-        fs::remove(with_suffix(tmp, "-journal"), ec);
-        return false;
+        discard();
+        return Created::Failed;
     }
     sqlite3_close_v2(db);
     fs::remove(with_suffix(tmp, "-journal"), ec);
     int err = 0;
     if (!rename_no_replace(tmp, path, err)) {
-        fs::remove(tmp, ec);
-        // Someone else created it meanwhile: use theirs.
-        if (err == EEXIST) return true;
+        discard();
+        if (err == EEXIST) return Created::AlreadyThere;
+        errno = err;
         report_fault(SQLITE_CANTOPEN, "cannot create");
-        return false;
+        return Created::Failed;
     }
     sync_dir(data_dir_);
-    return true;
+    return Created::New;
+}
+
+void PrefsStore::sweep_leftovers(bool builders_too) {
+    const fs::path path = db_path();
+    std::error_code ec;
+    // A journal without its database is left over from a file that is gone.
+    fs::path journal = with_suffix(path, "-journal");
+    if (fs::exists(journal, ec)) {
+        if (fs::file_size(journal, ec) == 0) {
+            fs::remove(journal, ec);
+        } else {
+            int err = 0;
+            fs::path t = move_aside(journal, timestamp(), err);
+            if (!t.empty())
+                log_warning("saved state: " + journal.string() + " had no database; set aside as " + t.string());
+        }
+    }
+    if (!builders_too) return;
+    // Only a builder that died leaves its half-made database behind (the
+    // living ones hold the directory lock); so does the fixed build name of
+    // earlier versions.
+    const std::string prefix = path.filename().string() + ".new";
+    for (const auto& e : fs::directory_iterator(data_dir_, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) fs::remove(e.path(), ec);
+    }
 }
 
 bool PrefsStore::connect(bool retry) {
@@ -346,34 +458,32 @@ bool PrefsStore::connect(bool retry) {
     std::error_code ec;
     fs::create_directories(data_dir_, ec);
     if (ec && !fs::is_directory(data_dir_)) {
-        constexpr unsigned bit = 1u << static_cast<unsigned>(Fault::ReadOnly);
-        if (!(logged_faults_ & bit)) {
-            logged_faults_ |= bit;
-            log_warning("saved state: cannot create the data directory " + data_dir_.string() + " (" + ec.message() +
-                        "); values are kept in memory and saving is retried");
-        }
+        last_fault_ = Fault::ReadOnly;
+        warn_once(Fault::ReadOnly, "saved state: cannot create the data directory " + data_dir_.string() + " (" +
+                                       ec.message() + "); values are kept in memory and saving is retried");
         return false;
     }
 
     auto st = fs::symlink_status(path, ec);
     if (!fs::exists(st)) {
-        // A journal without its database is left over from a file that is gone.
-        fs::path journal = with_suffix(path, "-journal");
-        if (fs::exists(journal, ec)) {
-            if (fs::file_size(journal, ec) == 0) {
-                fs::remove(journal, ec);
-            } else {
-                int err = 0;
-                fs::path t = move_aside(journal, timestamp(), err);
-                if (!t.empty())
-                    log_warning("saved state: " + journal.string() + " had no database; set aside as " + t.string());
-            }
+        DirLock lock(data_dir_, std::chrono::milliseconds(std::max(busy_timeout_ms_, 100)));
+        st = fs::symlink_status(path, ec);  // the process ahead of us may have made it
+        if (!fs::exists(st)) {
+            sweep_leftovers(lock.held());
+            const Created made = create_fresh();
+            if (made == Created::Failed) return false;
+            if (made == Created::New)
+                log_info("saved state: no save at " + path.string() + " yet; starting with an empty store");
         }
-        if (!create_fresh()) return false;
-        log_info("saved state: no save at " + path.string() + " yet; starting with an empty store");
-    } else if (!fs::is_regular_file(st) || fs::file_size(path, ec) == 0) {
-        if (!set_aside(fs::is_regular_file(st) ? "is an empty file" : "is not a regular file")) return false;
-        if (!create_fresh()) return false;
+        st = fs::symlink_status(path, ec);
+    }
+    // Only what is not a file at all is set aside before SQLite has looked at
+    // it. An empty file is an empty database to SQLite and is adopted as one:
+    // it holds nothing to keep, and it may be another program's save in the
+    // making.
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        if (!set_aside("is not a regular file")) return false;
+        if (create_fresh() == Created::Failed) return false;
     } else if (int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd < 0) {
         int err = errno;
         if (err != EACCES && err != EPERM) {
@@ -382,7 +492,7 @@ bool PrefsStore::connect(bool retry) {
         }
         // A save the game may not read is as good as none: keep it, start afresh.
         if (!set_aside(std::string("cannot be read (") + std::strerror(err) + ")")) return false;
-        if (!create_fresh()) return false;
+        if (create_fresh() == Created::Failed) return false;
     } else {
         ::close(fd);
     }
@@ -542,8 +652,9 @@ void PrefsStore::finish_pending_write() {
     settle(pending_batch_, rc);
     // A fault rarely clears within a frame; retrying at frame rate would only
     // spin up a failing transaction sixty times a second.
+    frame_retry_delay_ = rc == SQLITE_OK ? std::chrono::milliseconds(0) : next_retry_delay(frame_retry_delay_);
     next_frame_write_ = rc == SQLITE_OK ? std::chrono::steady_clock::time_point{}
-                                        : std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+                                        : std::chrono::steady_clock::now() + frame_retry_delay_;
     pending_batch_ = {};
 }
 
@@ -606,14 +717,30 @@ bool PrefsStore::prepare_write(bool& result) {
     return has_uncommitted_changes();
 }
 
+bool PrefsStore::patiently(const std::function<bool()>& attempt) {
+    // SQLite's own busy wait does not cover every way of meeting another
+    // process's lock (a hot journal to roll back, a schema being made), so a
+    // lock fault is tried again until the caller's patience runs out; any
+    // other fault is answered at once.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms_);
+    for (int n = 0;; ++n) {
+        last_fault_.reset();
+        if (attempt()) return true;
+        if (last_fault_ != Fault::Locked || std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(backoff(n));
+    }
+}
+
 bool PrefsStore::commit() {
     finish_pending_write();
-    bool result = true;
-    if (!prepare_write(result)) return result;
-    Batch b = take_batch();
-    int rc = write_batch(b);
-    settle(b, rc);
-    return rc == SQLITE_OK;
+    return patiently([this] {
+        bool result = true;
+        if (!prepare_write(result)) return result;
+        Batch b = take_batch();
+        int rc = write_batch(b);
+        settle(b, rc);
+        return rc == SQLITE_OK;
+    });
 }
 
 void PrefsStore::end_frame() {
@@ -626,7 +753,10 @@ void PrefsStore::end_frame() {
     if (now < next_frame_write_) return;
     bool result = true;
     if (!prepare_write(result)) {
-        if (!result) next_frame_write_ = now + std::chrono::milliseconds(250);  // database out of reach
+        if (!result) {  // database out of reach
+            frame_retry_delay_ = next_retry_delay(frame_retry_delay_);
+            next_frame_write_ = now + frame_retry_delay_;
+        }
         return;
     }
     // The transaction and its fsyncs run off the main thread, so a frame

@@ -120,7 +120,9 @@ private:
     void disconnect();
     bool load_rows(bool retry);
     bool set_aside(const std::string& reason);
-    bool create_fresh();
+    enum class Created { New, AlreadyThere, Failed };
+    Created create_fresh();
+    void sweep_leftovers(bool builders_too);
     struct Batch {
         std::vector<std::pair<std::string, std::optional<Value>>> rows;  // nullopt: delete
         bool clear_all = false;
@@ -129,21 +131,25 @@ private:
     int write_batch(const Batch& b);  // SQLite result code; may run on the worker
     void settle(const Batch& b, int rc);
     bool prepare_write(bool& result);
+    bool patiently(const std::function<bool()>& attempt);
     void finish_pending_write();
     void report_fault(int sqlite_code, const std::string& what);
+    void warn_once(Fault kind, const std::string& text);
     void mark_dirty(std::string_view key);
 
     std::filesystem::path data_dir_;
     sqlite3* db_ = nullptr;
     int busy_timeout_ms_ = 0;
     std::unordered_map<std::string, Value, PrefsKeyHash, std::equal_to<>> values_;
-    KeySet dirty_;                // keys whose stored row must be written or deleted
-    bool clear_all_ = false;      // every stored row must go first
-    unsigned logged_faults_ = 0;  // one bit per Fault kind reported since the last good commit
+    KeySet dirty_;                     // keys whose stored row must be written or deleted
+    bool clear_all_ = false;           // every stored row must go first
+    unsigned logged_faults_ = 0;       // one bit per Fault kind reported since the last good commit
+    std::optional<Fault> last_fault_;  // of the latest failed attempt, to tell a lock from the rest
     // A write started by end_frame(); while valid, only the worker touches db_.
     std::future<int> pending_;
     Batch pending_batch_;
     std::chrono::steady_clock::time_point next_frame_write_{};  // back-off after a failed frame write
+    std::chrono::milliseconds frame_retry_delay_{0};
 };
 
 // The running engine's saved state. Throws MissingReference when there is no

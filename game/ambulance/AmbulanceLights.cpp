@@ -7,13 +7,14 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/Catalogue.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {
 
 namespace {
 
-int allowgears() { return engine::prefs().get_int("allowgears"); }
+int allowgears() { return engine::prefs().get_int(catalogue::keys::allowgears); }
 
 engine::ui::Image& image_of(engine::SceneObject& o) {
     auto* img = o.get_component<engine::ui::Image>();
@@ -131,7 +132,7 @@ void AmbulanceLights::ChangeLights() {
 }
 
 void AmbulanceLights::Manual_Gears() {
-    engine::prefs().set_int("allowgears", 1);
+    engine::prefs().set_int(catalogue::keys::allowgears, 1);
     show(Gear_btns, true);
     image_of(*HandBrakeBtn).set_enabled(true);
     image_of(*BrakeBtn).set_enabled(false);
@@ -140,7 +141,7 @@ void AmbulanceLights::Manual_Gears() {
 }
 
 void AmbulanceLights::Auto_Gears() {
-    engine::prefs().set_int("allowgears", 0);
+    engine::prefs().set_int(catalogue::keys::allowgears, 0);
     show(Gear_btns, false);
     image_of(*HandBrakeBtn).set_enabled(true);
     image_of(*BrakeBtn).set_enabled(true);

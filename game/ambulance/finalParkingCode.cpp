@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/ambulance/ambulance_support.h"
 #include "game/level/GamePlayUI.h"
+#include "game/common/Catalogue.h"
 #include "platform/vehicle/camera_manager.h"
 #include "platform/vehicle/chase_camera.h"
 
@@ -175,7 +176,7 @@ void finalParkingCode::transfer() {
         parkingsign->set_active(false);
         HeliPatient->set_active(false);
         level_controller(engine()).timerBool = true;
-        engine::prefs().set_int("OH", 1);
+        engine::prefs().set_int(catalogue::keys::OH, 1);
         timer2Bool = false;
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/ambulance/ambulance_support.h"
 #include "game/level/GamePlayUI.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void patientIN::start() {
     timerBool = false;
     timerBool2 = false;
     // Sound stays off in the level unless the player turned it on.
-    const bool sound_on = engine::prefs().get_int("vol") == 1;
+    const bool sound_on = engine::prefs().get_int(catalogue::keys::vol) == 1;
     if (auto* audio = engine().module<engine::audio::AudioModule>()) audio->set_paused(!sound_on);
 }
 

@@ -30,6 +30,8 @@ std::string level_clear_key(int build_index) { return std::to_string(build_index
 
 std::string first_attempt_key(int build_index) { return "FirstAttempt" + std::to_string(build_index); }
 
+std::string lock_key(int element) { return level_clear_key(element + 1); }
+
 int analytics_level_number(LevelEvent event, int build_index) {
     if (!is_challenge_range(build_index)) return build_index - 1;
     return event == LevelEvent::Clear ? build_index - 11 : build_index - 12;
@@ -70,8 +72,8 @@ bool is_decimal(std::string_view s) {
 }  // namespace
 
 FlagTest flag_test(std::string_view key) {
-    static constexpr std::array<std::string_view, 5> kReadAsZero = {"OT", "Hilighter", "OH", "DHO",
-                                                                    "playServicesCheck"};
+    static constexpr std::array<std::string_view, 5> kReadAsZero = {keys::OT, keys::Hilighter, keys::OH, keys::DHO,
+                                                                    keys::playServicesCheck};
     for (auto k : kReadAsZero)
         if (key == k) return FlagTest::NonZero;
     constexpr std::string_view kFirstAttempt = "FirstAttempt";
@@ -82,6 +84,43 @@ FlagTest flag_test(std::string_view key) {
 
 bool flag_is_set(std::string_view key, int stored) {
     return flag_test(key) == FlagTest::NonZero ? stored != 0 : stored == 1;
+}
+
+std::vector<std::string> every_key() {
+    std::vector<std::string> out = {keys::S,
+                                    keys::T,
+                                    keys::B,
+                                    keys::SC,
+                                    keys::vol,
+                                    keys::vib,
+                                    keys::allowgears,
+                                    keys::OT,
+                                    keys::Hilighter,
+                                    keys::OH,
+                                    keys::AMB2,
+                                    keys::DHO,
+                                    keys::HTD,
+                                    keys::RateUs_Counter,
+                                    keys::playServicesCheck,
+                                    keys::HasPlaystore,
+                                    keys::LvlCompleteAdCallDB,
+                                    keys::RewardAdCallDB,
+                                    keys::LoadAdCallDB,
+                                    keys::PauseAdCallDB,
+                                    keys::LvlFailedAdCallDB,
+                                    keys::RewardWacthed,
+                                    keys::number,
+                                    keys::Pause,
+                                    keys::GameOver,
+                                    keys::LevelClear,
+                                    keys::RewardVideo,
+                                    keys::Hide};
+    // Keys "27" and "28" are written by the last two clears though no lock reads them.
+    for (int b = kFirstCareerIndex; b <= kLastLevelIndex; ++b) {
+        out.push_back(level_clear_key(b));
+        out.push_back(first_attempt_key(b));
+    }
+    return out;
 }
 
 }  // namespace game::catalogue

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Everything the game remembers lives in the saved-state store under the keys
 // below, and every component that turns a build index into a progress key, an
@@ -48,6 +49,16 @@ SceneTarget menu_scene();
 std::string level_clear_key(int build_index);
 // "FirstAttempt2" for the level at build index 2: named by the index itself.
 std::string first_attempt_key(int build_index);
+
+// The menu's lock overlays: element i (1 to 26) goes once the level at build
+// index i + 1 is cleared; the two mode buttons open with the clears below.
+inline constexpr int kFirstLockElement = 1;
+inline constexpr int kLastLockElement = 26;
+inline constexpr int kChallengeLockElement = 0;
+inline constexpr int kRescueLockElement = 28;
+inline constexpr int kChallengeOpenedBy = 7;
+inline constexpr int kRescueOpenedBy = 15;
+std::string lock_key(int element);
 
 // ---- analytics numbering -----------------------------------------------------
 
@@ -103,7 +114,17 @@ inline constexpr const char* LvlFailedAdCallDB = "LvlFailedAdCallDB";
 inline constexpr const char* RewardWacthed = "RewardWacthed";
 // Diagnostics.
 inline constexpr const char* number = "number";
+// Set once each by the debug ad buttons; nothing reads them.
+inline constexpr const char* Pause = "Pause";
+inline constexpr const char* GameOver = "GameOver";
+inline constexpr const char* LevelClear = "LevelClear";
+inline constexpr const char* RewardVideo = "Reward Video";
+inline constexpr const char* Hide = "Hide";
 }  // namespace keys
+
+// Every key the game stores, the per-level ones of every level included:
+// what a tool or test needs to cover the whole saved state.
+std::vector<std::string> every_key();
 
 // Values of the rate counter and of the rewarded-video outcome.
 inline constexpr int kRatedForGood = 11;

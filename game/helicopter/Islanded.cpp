@@ -110,7 +110,7 @@ void Islanded::update() {
         AmbulanceBackCam->set_active(false);
         level_services::level_controller(engine()).timerBool = true;
         CameraButton->set_active(true);
-        engine::prefs().set_int("AMB2", 1);
+        engine::prefs().set_int(catalogue::keys::AMB2, 1);
     }
     if (timer > kDone) {
         Strecher->set_active(false);

@@ -11,6 +11,7 @@
 #include "game/helicopter/require_component.h"
 #include "game/level/GamePlayUI.h"
 #include "game/level/LevelServices.h"
+#include "game/common/Catalogue.h"
 #include "platform/vehicle/chase_camera.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void heliwingsCollider::describe(engine::Describer& d) {
 }
 
 void heliwingsCollider::start() {
-    engine::prefs().set_int("DHO", 0);
+    engine::prefs().set_int(catalogue::keys::DHO, 0);
     obj.reset(level_services::find_level_controller(engine()));
     // Without the clip the explosion is silent.
     if (auto* audio = engine::audio::audio()) Blast = audio->clip("Blast");
@@ -44,8 +45,8 @@ void heliwingsCollider::update() {
 void heliwingsCollider::on_collision_enter(const engine::Collision& c) {
     if (!c.other || !(c.other->compare_tag("Buildings") || c.other->compare_tag("Water"))) return;
     auto& prefs = engine::prefs();
-    if (prefs.get_int("vib") == 1) engine::device().vibrate();
-    if (prefs.get_int("DHO") != 0) return;
+    if (prefs.get_int(catalogue::keys::vib) == 1) engine::device().vibrate();
+    if (prefs.get_int(catalogue::keys::DHO) != 0) return;
 
     engine::SceneObject& heli = *Heli;
     engine::SceneObject* wreck =
@@ -70,7 +71,7 @@ void heliwingsCollider::on_collision_enter(const engine::Collision& c) {
     auto* sounds = engine().find("Sounds");
     if (!sounds) throw engine::MissingReference("no \"Sounds\" to silence");
     sounds->set_active(false);
-    prefs.set_int("DHO", 1);
+    prefs.set_int(catalogue::keys::DHO, 1);
 }
 
 void heliwingsCollider::armDelayedFail(engine::SceneObject& wreck) {

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 
@@ -65,7 +66,7 @@ void TimeBody::Rewind() {
 void TimeBody::StartRewind() {
     isRewinding = true;
     if (rb) rb->is_kinematic = true;
-    engine::prefs().set_int("HTD", 5);
+    engine::prefs().set_int(catalogue::keys::HTD, 5);
 }
 
 void TimeBody::StopRewind() {

@@ -2,6 +2,7 @@
 
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 
@@ -33,11 +34,11 @@ void Buttons::update() {
         const char* key;
     };
     static constexpr OneShot kShots[] = {
-        {&Buttons::onPause, &Buttons::PauseAd, "Pause"},
-        {&Buttons::onGameOver, &Buttons::GameOverAd, "GameOver"},
-        {&Buttons::onLevelClear, &Buttons::LevelClearAd, "LevelClear"},
-        {&Buttons::rewardVideo, &Buttons::RewardVideoAd, "Reward Video"},
-        {&Buttons::DestroyBanner, &Buttons::DestroyBannerAd, "Hide"},
+        {&Buttons::onPause, &Buttons::PauseAd, catalogue::keys::Pause},
+        {&Buttons::onGameOver, &Buttons::GameOverAd, catalogue::keys::GameOver},
+        {&Buttons::onLevelClear, &Buttons::LevelClearAd, catalogue::keys::LevelClear},
+        {&Buttons::rewardVideo, &Buttons::RewardVideoAd, catalogue::keys::RewardVideo},
+        {&Buttons::DestroyBanner, &Buttons::DestroyBannerAd, catalogue::keys::Hide},
     };
     auto& p = engine::prefs();
     for (const auto& shot : kShots) {

@@ -5,6 +5,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
+#include "game/common/Catalogue.h"
 #include "game/common/show.h"
 
 namespace game {
@@ -116,14 +117,14 @@ void MainMenu::start() {
     show(LoadingScrn, true);
     dev.set_quality_tier(dev.system_memory_mb() > 1024 ? 2 : 0);
     // First run, until a level has been started.
-    if (prefs.get_int("Hilighter") == 0) {
+    if (prefs.get_int(catalogue::keys::Hilighter) == 0) {
         show(playbtn_hilighter, true);
         show(modbtn_hilighter, true);
         show(lvl1btn_hilighter, true);
         invoke("Buttons", 7.0);
         store_scheme(2);
     }
-    if (prefs.get_int("allowgears") == 1) {
+    if (prefs.get_int(catalogue::keys::allowgears) == 1) {
         show(auto_tick, false);
         show(manual_tick, true);
     } else {
@@ -133,16 +134,16 @@ void MainMenu::start() {
     if (music) music->play();
     apply_locks();
     // Settings of a first launch.
-    if (prefs.get_int("OT") == 0) {
-        prefs.set_int("vib", 1);
-        prefs.set_int("vol", 1);
-        prefs.set_int("SC", 3);
-        prefs.set_int("OT", 1);
-        prefs.set_int("B", 1);
+    if (prefs.get_int(catalogue::keys::OT) == 0) {
+        prefs.set_int(catalogue::keys::vib, 1);
+        prefs.set_int(catalogue::keys::vol, 1);
+        prefs.set_int(catalogue::keys::SC, 3);
+        prefs.set_int(catalogue::keys::OT, 1);
+        prefs.set_int(catalogue::keys::B, 1);
     }
-    SenitivityCounter = prefs.get_int("SC");
-    set_vibration(prefs.get_int("vib") == 1);
-    set_volume(prefs.get_int("vol") == 1);
+    SenitivityCounter = prefs.get_int(catalogue::keys::SC);
+    set_vibration(prefs.get_int(catalogue::keys::vib) == 1);
+    set_volume(prefs.get_int(catalogue::keys::vol) == 1);
 }
 
 void MainMenu::apply_locks() {
@@ -151,10 +152,11 @@ void MainMenu::apply_locks() {
     auto hide = [&](std::size_t i) {
         if (i < lockArray.size() && lockArray[i]) lockArray[i]->set_active(false);
     };
-    for (int i = 1; i <= 26; ++i)
-        if (prefs.get_int(std::to_string(i)) == 1) hide(std::size_t(i));
-    if (prefs.get_int("6") == 1) hide(0);
-    if (prefs.get_int("14") == 1) hide(28);
+    for (int i = catalogue::kFirstLockElement; i <= catalogue::kLastLockElement; ++i)
+        if (prefs.get_int(catalogue::lock_key(i)) == 1) hide(std::size_t(i));
+    if (prefs.get_int(catalogue::level_clear_key(catalogue::kChallengeOpenedBy)) == 1)
+        hide(catalogue::kChallengeLockElement);
+    if (prefs.get_int(catalogue::level_clear_key(catalogue::kRescueOpenedBy)) == 1) hide(catalogue::kRescueLockElement);
 }
 
 void MainMenu::on_disable() {

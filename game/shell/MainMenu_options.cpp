@@ -1,8 +1,11 @@
 // The options screen and the outside links of the menu.
+#include <algorithm>
+
 #include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/common/Catalogue.h"
 #include "game/common/GameConfig.h"
 #include "game/shell/MainMenu.h"
 #include "game/common/show.h"
@@ -41,11 +44,11 @@ void MainMenu::options() {
     show(Mmenu, false);
     if (SenitivityCounter >= 1 && SenitivityCounter <= 5) show_sensitivity_step(SenitivityCounter);
     auto& prefs = engine::prefs();
-    if (prefs.get_int("S") == 1)
+    if (prefs.get_int(catalogue::keys::S) == 1)
         size_schemes(0);
-    else if (prefs.get_int("T") == 1)
+    else if (prefs.get_int(catalogue::keys::T) == 1)
         size_schemes(1);
-    else if (prefs.get_int("B") == 1)
+    else if (prefs.get_int(catalogue::keys::B) == 1)
         size_schemes(2);
 }
 
@@ -65,9 +68,9 @@ void MainMenu::size_schemes(int scheme) {
 
 void MainMenu::store_scheme(int scheme) {
     auto& p = engine::prefs();
-    p.set_int("S", scheme == 0 ? 1 : 0);
-    p.set_int("T", scheme == 1 ? 1 : 0);
-    p.set_int("B", scheme == 2 ? 1 : 0);
+    p.set_int(catalogue::keys::S, scheme == 0 ? 1 : 0);
+    p.set_int(catalogue::keys::T, scheme == 1 ? 1 : 0);
+    p.set_int(catalogue::keys::B, scheme == 2 ? 1 : 0);
 }
 
 void MainMenu::Steering() {
@@ -95,11 +98,14 @@ void MainMenu::show_sensitivity_step(int step) {
 }
 
 void MainMenu::Sensitivity() {
-    SenitivityCounter += 1;
+    // The counter is the stored "SC", which may hold anything: every value
+    // above the last step wraps to the first, as 5 does, without the sum
+    // leaving the int range.
+    SenitivityCounter = std::min(SenitivityCounter, 5) + 1;
     if (SenitivityCounter > 5) SenitivityCounter = 1;
     if (SenitivityCounter >= 1 && SenitivityCounter <= 5) {
         show_sensitivity_step(SenitivityCounter);
-        engine::prefs().set_int("SC", SenitivityCounter);
+        engine::prefs().set_int(catalogue::keys::SC, SenitivityCounter);
     }
 }
 
@@ -107,22 +113,22 @@ void MainMenu::set_vibration(bool on) {
     isvib = on;
     show(vibOn, on);
     show(vibOff, !on);
-    engine::prefs().set_int("vib", on ? 1 : 0);
+    engine::prefs().set_int(catalogue::keys::vib, on ? 1 : 0);
 }
 
 void MainMenu::set_volume(bool on) {
     isVol = on;
     show(volon, on);
     show(voloff, !on);
-    engine::prefs().set_int("vol", on ? 1 : 0);
+    engine::prefs().set_int(catalogue::keys::vol, on ? 1 : 0);
     if (auto* audio = engine::audio::audio()) audio->set_paused(!on);
 }
 
 void MainMenu::vibration() { set_vibration(!isvib); }
 void MainMenu::Volume() { set_volume(!isVol); }
 
-void MainMenu::Manual_Gears() { engine::prefs().set_int("allowgears", 1); }
-void MainMenu::Auto_Gears() { engine::prefs().set_int("allowgears", 0); }
+void MainMenu::Manual_Gears() { engine::prefs().set_int(catalogue::keys::allowgears, 1); }
+void MainMenu::Auto_Gears() { engine::prefs().set_int(catalogue::keys::allowgears, 0); }
 
 void MainMenu::ShareB() { engine::device().share("Velmora\n" + config::link("share_game")); }
 void MainMenu::MoreB() { open("more_games"); }

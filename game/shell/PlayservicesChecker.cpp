@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 
@@ -25,13 +26,13 @@ void PlayservicesChecker::start() {
     auto& prefs = engine::prefs();
     if (engine::device().platform() == engine::Platform::Android) {
         if (!serviceavlbl) {
-            prefs.set_int("playServicesCheck", 1);
+            prefs.set_int(catalogue::keys::playServicesCheck, 1);
         } else {
-            prefs.set_string("HasPlaystore", "True");
-            prefs.set_int("playServicesCheck", 0);
+            prefs.set_string(catalogue::keys::HasPlaystore, "True");
+            prefs.set_int(catalogue::keys::playServicesCheck, 0);
         }
     } else {
-        prefs.set_int("playServicesCheck", 0);
+        prefs.set_int(catalogue::keys::playServicesCheck, 0);
     }
 }
 

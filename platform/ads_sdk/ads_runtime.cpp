@@ -180,6 +180,7 @@ void AdsRuntime::load(const std::shared_ptr<AdUnit>& u, const AdRequest& request
         return;
     if (unit_id) u->unit_id = std::move(*unit_id);
     requests_.push_back(request);
+    if (requests_.size() > kRequestsKept) requests_.pop_front();
     bool filled = std::uniform_real_distribution<double>(0, 1)(rng_) < config_.fill_rate;
     int house = -1;
     if (!house_.empty()) house = int(next_house_++ % house_.size());
@@ -397,7 +398,7 @@ std::vector<AdDrawItem> AdsRuntime::draw_items(int screen_w, int screen_h) const
 
 std::vector<AdRequest> AdsRuntime::requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return {requests_.begin(), requests_.end()};
 }
 
 }  // namespace platform::ads

@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -116,7 +117,9 @@ public:
     void close(std::uint64_t id);
 
     std::vector<AdDrawItem> draw_items(int screen_w, int screen_h) const;
-    // Every request sent with a load, oldest first.
+    // The most recent requests sent with a load (up to kRequestsKept), oldest
+    // first: a long session sends one with every banner it shows.
+    static constexpr std::size_t kRequestsKept = 256;
     std::vector<AdRequest> requests() const;
 
 private:
@@ -155,7 +158,7 @@ private:
     std::mt19937_64 rng_;
     std::uint64_t next_id_ = 0;
     std::vector<std::shared_ptr<AdUnit>> units_;
-    std::vector<AdRequest> requests_;
+    std::deque<AdRequest> requests_;
 
     std::unique_ptr<RewardBasedVideoAd> video_;
     std::thread worker_;

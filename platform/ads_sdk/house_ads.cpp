@@ -5,6 +5,7 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/json_read.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 
 namespace platform::ads {
@@ -32,14 +33,11 @@ bool parse_colour(std::string_view text, Colour& out) {
 }
 
 bool is_safe_https_link(std::string_view url) {
-    constexpr std::string_view scheme = "https://";
-    if (!url.starts_with(scheme) || url.size() <= scheme.size() || url.size() > 2000) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '`')
-            return false;
-    // The host must be there: "https:///x" or "https://?" is not a link.
-    char first = url[scheme.size()];
-    return first != '/' && first != '?' && first != '#' && first != '@';
+    // The game's one link rule, narrowed: an ad's link is https only, shorter,
+    // and without quotes of either kind.
+    if (engine::link_scheme(url) != engine::LinkScheme::Https || url.size() > 2000) return false;
+    if (url.find('\'') != std::string_view::npos) return false;
+    return engine::openable_link(url).has_value();
 }
 
 bool parse_house_ad(const std::string& json_text, const std::string& id, HouseAd& out, std::string& err) {

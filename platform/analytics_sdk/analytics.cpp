@@ -129,6 +129,7 @@ void Analytics::writer_loop() {
         lock.unlock();
         std::error_code ec;
         std::filesystem::create_directories(config_.data_dir, ec);
+        rotate_if_full(batch);
         std::ofstream out(log_path(), std::ios::app);
         bool ok = bool(out);
         for (auto& l : batch) out << l << '\n';
@@ -143,6 +144,19 @@ void Analytics::writer_loop() {
         written_count_ += batch.size();
         written_.notify_all();
     }
+}
+
+void Analytics::rotate_if_full(const std::deque<std::string>& batch) const {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(log_path(), ec);
+    if (ec || size == 0) return;
+    std::uintmax_t adding = 0;
+    for (const auto& l : batch) adding += l.size() + 1;
+    if (size + adding <= config_.max_file_bytes) return;
+    // One previous file is kept; should the rename fail, the file just grows.
+    std::filesystem::path previous = log_path();
+    previous += ".1";
+    std::filesystem::rename(log_path(), previous, ec);
 }
 
 std::shared_future<DependencyStatus> Analytics::check_and_fix_dependencies_async(

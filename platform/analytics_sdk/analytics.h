@@ -35,6 +35,9 @@ struct AnalyticsConfig {
     bool fail_sending = false;
     // `--analytics-deps NAME`: the dependency check completes with NAME.
     std::string dependency_failure;
+    // Past this size analytics.jsonl becomes analytics.jsonl.1 (replacing the
+    // one before) and a new file is started.
+    std::uintmax_t max_file_bytes = 8u << 20;
 };
 
 // Handles `--analytics fail|ok` and `--analytics-deps NAME`. Returns false when
@@ -78,6 +81,7 @@ public:
 
 private:
     void writer_loop();
+    void rotate_if_full(const std::deque<std::string>& batch) const;
 
     AnalyticsConfig config_;
     std::string session_;

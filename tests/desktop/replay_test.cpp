@@ -132,7 +132,8 @@ TEST(Replay, BrokenFilesAreRefusedWithTheLine) {
 }
 
 TEST(DesktopServices, OnlyHttpsAndMailtoLinksOpen) {
-    for (const char* ok : {"https://example.org/velmora", "mailto:support@example.org?subject=Velmora"})
+    for (const char* ok : {"https://example.org/velmora", "HTTPS://example.org/velmora", "MailTo:support@example.org",
+                           "mailto:support@example.org?subject=Velmora"})
         EXPECT_TRUE(app::is_openable_link(ok)) << ok;
     for (const char* bad : {"http://example.org", "file:///etc/passwd", "javascript:alert(1)", "https://", "mailto:",
                             "https://example.org/a b", "https://example.org/\n--flag", "xdg-open https://a", ""})

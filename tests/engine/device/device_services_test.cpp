@@ -202,6 +202,26 @@ TEST(DeviceServicesTest, OnlyHttpsAndMailtoLinksAreOpened) {
     EXPECT_EQ(d.opened_links(), expected);
 }
 
+TEST(DeviceServicesTest, MailLinksReachTheOpenerWithOnlySubjectAndBody) {
+    struct Recorder : engine::ILinkOpener {
+        std::vector<std::string>* seen;
+        explicit Recorder(std::vector<std::string>* s) : seen(s) {}
+        bool open(const std::string& url) override {
+            seen->push_back(url);
+            return true;
+        }
+    };
+    std::vector<std::string> reached;
+    DeviceServices d;
+    d.set_link_opener(std::make_unique<Recorder>(&reached));
+    engine::clear_log();
+    EXPECT_TRUE(d.open_link("mailto:team@example.org?subject=Hi&attach=/etc/passwd&Bcc=x@example.net"));
+    EXPECT_EQ(reached, std::vector<std::string>{"mailto:team@example.org?subject=Hi"});
+    EXPECT_EQ(d.opened_links(), reached);
+    EXPECT_TRUE(engine::log_contains(
+        "device: mail link fields other than subject and body dropped: mailto:team@example.org?subject=Hi"));
+}
+
 TEST(DeviceServicesTest, AFailingOpenerIsReported) {
     struct Failing : engine::ILinkOpener {
         bool open(const std::string&) override { return false; }

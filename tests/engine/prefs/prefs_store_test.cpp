@@ -197,7 +197,6 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
-    {"zero_length", [](const std::filesystem::path&) { return std::string(); }, "is an empty file"},
     {"garbage", [](const std::filesystem::path&) { return garbage(8192); }, "is damaged"},
     {"truncated_half",
      [](const std::filesystem::path& d) {
@@ -300,18 +299,29 @@ TEST_F(PrefsStoreTest, ForeignDatabaseLayoutIsSetAsideButEmptyDatabaseIsAdopted)
         EXPECT_TRUE(s.is_connected());
         EXPECT_EQ(prefs_test::files_starting_with(dir.path(), "prefs.db.corrupt-").size(), 1u);
     }
-    // A valid database without the table (made by hand) is not damage.
-    TempDir other;
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open((other / "prefs.db").c_str(), &raw), SQLITE_OK);
-        sqlite3_exec(raw, "PRAGMA user_version=3", nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
+    // A valid database without the table is not damage: one made by hand,
+    // or an empty file, which SQLite reads as an empty database (and which
+    // may be another program's database in the making).
+    for (bool zero_bytes : {false, true}) {
+        SCOPED_TRACE(zero_bytes ? "empty file" : "made by hand");
+        TempDir other;
+        if (zero_bytes) {
+            prefs_test::write_file(other / "prefs.db", "");
+        } else {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open((other / "prefs.db").c_str(), &raw), SQLITE_OK);
+            sqlite3_exec(raw, "PRAGMA user_version=3", nullptr, nullptr, nullptr);
+            sqlite3_close(raw);
+        }
+        engine::clear_log();
+        PrefsStore s(other.path());
+        EXPECT_TRUE(s.is_connected());
+        s.set_int("x", 1);
+        EXPECT_TRUE(s.commit());
+        EXPECT_EQ(PrefsStore(other.path()).get_int("x"), 1);
+        EXPECT_TRUE(prefs_test::files_starting_with(other.path(), "prefs.db.corrupt-").empty());
+        for (const auto& line : engine::log_lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
     }
-    PrefsStore s(other.path());
-    s.set_int("x", 1);
-    EXPECT_TRUE(s.commit());
-    EXPECT_TRUE(prefs_test::files_starting_with(other.path(), "prefs.db.corrupt-").empty());
 }
 
 TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreSkippedNotFatal) {

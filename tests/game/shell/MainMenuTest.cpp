@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_script.h"
@@ -128,6 +130,33 @@ TEST(MainMenu, OptionsSensitivitySchemesAndSwitches) {
     m.vibration();
     EXPECT_EQ(p.get_int("vib"), 0);
     EXPECT_TRUE(m.vibOff->active_self());
+}
+
+TEST(MainMenu, SensitivityFromAnyStoredStepStaysInRange) {
+    // "SC" is whatever the save holds; the menu copies it and the next press
+    // must neither overflow nor store a step outside 1 to 5.
+    struct Case {
+        int stored;
+        int written;  // what "SC" holds after one press
+        int lit;      // the step shown, 0 for none
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    for (const Case& c :
+         {Case{kMax, 1, 1}, Case{6, 1, 1}, Case{5, 1, 1}, Case{0, 1, 1}, Case{-1, -1, 0}, Case{kMin, kMin, 0}}) {
+        SCOPED_TRACE(c.stored);
+        ShellWorld w;
+        w.prefs->set_int("OT", 1);
+        w.prefs->set_int("SC", c.stored);
+        w.load("Menu");
+        auto& m = menu(w);
+        EXPECT_EQ(w.prefs->get_int("SC"), c.stored) << "the menu start keeps the stored step";
+        m.options();
+        m.Sensitivity();
+        EXPECT_EQ(w.prefs->get_int("SC"), c.written);
+        const game::MainMenu::ObjectRef* blue[5] = {&m.Blue1, &m.Blue2, &m.Blue3, &m.Blue4, &m.Blue5};
+        for (int k = 1; k <= 5 && c.lit != 0; ++k) EXPECT_EQ((*blue[k - 1])->active_self(), k == c.lit) << k;
+    }
 }
 
 TEST(MainMenu, SoundAndVibrationHoldingTwoAreRewrittenAsOff) {

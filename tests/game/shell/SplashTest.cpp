@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -38,8 +39,9 @@ TEST(Splash, StoreCheckByPlatformAndStorePresence) {
         int check;
         const char* has;
     };
-    for (const Case& c : {Case{engine::Platform::Android, true, 0, "True"}, Case{engine::Platform::Android, false, 1, ""},
-                          Case{engine::Platform::Desktop, false, 0, ""}, Case{engine::Platform::Ios, true, 0, ""}}) {
+    for (const Case& c :
+         {Case{engine::Platform::Android, true, 0, "True"}, Case{engine::Platform::Android, false, 1, ""},
+          Case{engine::Platform::Desktop, false, 0, ""}, Case{engine::Platform::Ios, true, 0, ""}}) {
         engine::DeviceOverrides o;
         o.platform = c.platform;
         o.store_app_present = c.store;
@@ -103,6 +105,30 @@ TEST(Screenshots, NamedFromTheCounterAtTheReportedSize) {
     EXPECT_EQ(reqs[1].path.filename(), "ScreenShot-640X1136-1.png");
     EXPECT_EQ(reqs[0].scale, 2);
     EXPECT_EQ(w.prefs->get_int("number"), 2);
+}
+
+TEST(Screenshots, CounterFromAnyStoredValueNamesAFileAndAdvancesWithoutOverflow) {
+    struct Case {
+        int stored;
+        const char* file;
+        int next;
+    };
+    for (const Case& c : {Case{std::numeric_limits<int>::max(), "ScreenShot-1280X720-2147483647.png", 0},
+                          Case{-1, "ScreenShot-1280X720-0.png", 1},
+                          Case{std::numeric_limits<int>::min(), "ScreenShot-1280X720-0.png", 1}}) {
+        SCOPED_TRACE(c.stored);
+        ShellWorld w;
+        w.prefs->set_int("number", c.stored);
+        w.load("Menu");
+        w.engine->create_object("Shooter").add_component<game::takeScreenShot>();
+        auto* in = w.engine->module<engine::input::InputModule>();
+        in->key_event(engine::input::key::G, true);
+        w.engine->frame(1.0 / 60);
+        auto reqs = w.device->screenshot_requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].path.filename(), c.file);
+        EXPECT_EQ(w.prefs->get_int("number"), c.next);
+    }
 }
 
 }  // namespace

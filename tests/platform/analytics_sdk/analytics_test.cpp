@@ -157,3 +157,27 @@ TEST(AnalyticsOptions, ParseAndNameBadValues) {
         EXPECT_EQ(cfg.dependency_failure, c.deps);
     }
 }
+
+TEST(Analytics, TheFileIsRotatedAtItsSizeLimitKeepingOnePreviousFile) {
+    TempDir dir;
+    an::AnalyticsConfig cfg;
+    cfg.data_dir = dir.path;
+    cfg.max_file_bytes = 1000;  // about ten events
+    an::Analytics a(cfg);
+    constexpr int kEvents = 45;
+    for (int i = 0; i < kEvents; ++i) {
+        a.log_event("start_career" + std::to_string(i));
+        a.flush();  // one write each, as a level start would make
+    }
+    const auto current = dir.path / "analytics.jsonl";
+    const auto previous = dir.path / "analytics.jsonl.1";
+    EXPECT_LE(std::filesystem::file_size(current), cfg.max_file_bytes);
+    EXPECT_LE(std::filesystem::file_size(previous), cfg.max_file_bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "analytics.jsonl.2"));
+    // The two files hold the newest events, in order, without a gap.
+    auto lines = read_lines(previous);
+    for (auto& l : read_lines(current)) lines.push_back(l);
+    ASSERT_GE(lines.size(), 10u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["name"], "start_career" + std::to_string(kEvents - lines.size() + i));
+}
