@@ -88,7 +88,10 @@ void finalParkingCode::update() {
     if (!(timer > 2.0f)) return;
 
     if (!isNextHospital && !isHeli && !iamheli) {
-        if (Level3Ok) level_controller(engine()).levComp();
+        // A bay whose marker is not up yet is not where the mission sends the
+        // player (the patient is not aboard, a stop on the way is still to
+        // come): parking there early completes nothing.
+        if (Level3Ok && isCurrentDestination()) level_controller(engine()).levComp();
         return;
     }
     if (isNextHospital && isHeli) return;
@@ -186,8 +189,14 @@ void finalParkingCode::FinalParking() {
     invoke("StopAmbulance", 0.5);
 }
 
+bool finalParkingCode::isCurrentDestination() const {
+    return !currentDestination || currentDestination->active_in_hierarchy();
+}
+
 void finalParkingCode::StopAmbulance() {
-    if (!ambualce) return;
+    // An ambulance that has left the bay within the half second would be held
+    // outside it for good, since only the bay's own branches release it.
+    if (!ambualce || !timerBool) return;
     set_kinematic(ambualce->get_component<engine::physics::Rigidbody>(), true);
 }
 

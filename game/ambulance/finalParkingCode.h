@@ -68,6 +68,7 @@ public:
 
 private:
     void release();
+    bool isCurrentDestination() const;
     void transfer();
 };
 

@@ -116,6 +116,8 @@ public:
     void close(std::uint64_t id);
 
     std::vector<AdDrawItem> draw_items(int screen_w, int screen_h) const;
+    // An interstitial or a rewarded video is on screen (until it is closed).
+    bool full_screen_showing() const;
     // Every request sent with a load, oldest first.
     std::vector<AdRequest> requests() const;
 

@@ -171,14 +171,32 @@ TEST_F(Parking, LeavingBeforeTwoSecondsResetsTheClock) {
     EXPECT_EQ(b.timer, 0);
     EXPECT_FALSE(b.timerBool);
     seconds(0.4);
-    EXPECT_TRUE(rb->is_kinematic);  // the stop already asked for still comes
-    rb->is_kinematic = false;
+    // Out of the bay before the stop fell due: it must not hold the ambulance
+    // where it now stands, where nothing would ever release it.
+    EXPECT_FALSE(rb->is_kinematic);
     seconds(1.5);
     b.FinalParking();
     seconds(1.9);
     EXPECT_FALSE(completed());
     const int k = frames_until([&] { return completed(); }, 30);
     EXPECT_NEAR(114 + k, 121, 1);
+}
+
+// A final bay reached before its leg of the mission (its marker still
+// hidden: the patient not yet aboard, a stop still to come) completes nothing;
+// once the leg before it reveals the marker, parking there completes.
+TEST_F(Parking, AFinalBayCompletesOnlyOnceItsMarkerIsUp) {
+    auto& b = build({false, false, false});
+    b.currentDestination->set_active(false);
+    b.FinalParking();
+    seconds(4);
+    EXPECT_FALSE(completed());
+    b.FinalPArkingOut();
+    rb->is_kinematic = false;
+    b.currentDestination->set_active(true);
+    b.FinalParking();
+    seconds(2.2);
+    EXPECT_TRUE(completed());
 }
 
 TEST_F(Parking, EarlyScenesCompleteOnTheOwnVolume) {
