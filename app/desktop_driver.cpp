@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/bots.h"
 #include "app/desktop_services.h"
 #include "app/desktop_window.h"
 #include "app/engine_setup.h"
@@ -137,6 +138,15 @@ int run_desktop(const AppOptions& o) {
             return 2;
         }
     }
+    // A bot plays in the window as it does headless, over live input.
+    std::unique_ptr<Bot> bot;
+    if (!o.bot.empty()) {
+        bot = make_bot(o.bot);
+        if (!bot) {
+            std::cerr << "velmora: unknown bot \"" << o.bot << "\"\n";
+            return 2;
+        }
+    }
     DesktopWindow window;
     std::string error;
     if (!window.open(std::clamp(o.window_w, 320, 16384), std::clamp(o.window_h, 240, 16384), o.fullscreen, error)) {
@@ -206,6 +216,7 @@ int run_desktop(const AppOptions& o) {
         render.set_drawable_size(d.x, d.y);
 
         if (script && !script->apply_due(*engine, elapsed)) break;
+        if (bot && !bot->step(*engine, elapsed)) break;
         engine->frame(dt);
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
         render.finish_frame();

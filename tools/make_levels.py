@@ -684,7 +684,7 @@ def build_mission(L):
             mode = g.get("mode", "final")
             name = "Bay%d" % k
             f = {"ambualce": vehicle, "text": "HUD/Objective"}
-            if mode == "final":
+            if mode in ("final", "next"):
                 # The bay counts only once its leg's marker is up: the legs
                 # before it (the pickup, a first-aid post) reveal it in turn.
                 f["currentDestination"] = "Destination%d" % k

@@ -86,12 +86,18 @@ void finalParkingCode::update() {
     if (!timerBool) return;
     timer += engine().time().delta;
     if (!(timer > 2.0f)) return;
+    // A bay whose marker is not up yet is not where the mission sends the
+    // player (the patient is not aboard, a stop on the way is still to come):
+    // parking there early neither completes the level nor moves it on. Once
+    // the bay acts, its branch repeats while the ambulance stays, even after
+    // it has hidden its own marker.
+    if (!acting_) {
+        if (!isCurrentDestination()) return;
+        acting_ = true;
+    }
 
     if (!isNextHospital && !isHeli && !iamheli) {
-        // A bay whose marker is not up yet is not where the mission sends the
-        // player (the patient is not aboard, a stop on the way is still to
-        // come): parking there early completes nothing.
-        if (Level3Ok && isCurrentDestination()) level_controller(engine()).levComp();
+        if (Level3Ok) level_controller(engine()).levComp();
         return;
     }
     if (isNextHospital && isHeli) return;
@@ -189,7 +195,10 @@ void finalParkingCode::FinalParking() {
     invoke("StopAmbulance", 0.5);
 }
 
+// The transfer hides its own marker while it runs, so only the other modes
+// are told by theirs whether they are the current destination.
 bool finalParkingCode::isCurrentDestination() const {
+    if (iamheli && !isNextHospital && !isHeli) return true;
     return !currentDestination || currentDestination->active_in_hierarchy();
 }
 
@@ -197,11 +206,15 @@ void finalParkingCode::StopAmbulance() {
     // An ambulance that has left the bay within the half second would be held
     // outside it for good, since only the bay's own branches release it.
     if (!ambualce || !timerBool) return;
+    // Nor is it held in a bay that is not yet its destination: nothing there
+    // would let it go again.
+    if (!isCurrentDestination()) return;
     set_kinematic(ambualce->get_component<engine::physics::Rigidbody>(), true);
 }
 
 void finalParkingCode::FinalPArkingOut() {
     timerBool = false;
+    acting_ = false;
     parkingVAlue -= 1;
     timer = 0;
     parkingsign->set_active(false);

@@ -69,6 +69,7 @@ public:
 private:
     void release();
     bool isCurrentDestination() const;
+    bool acting_ = false;  // passed the destination check during this stay
     void transfer();
 };
 

@@ -182,21 +182,32 @@ TEST_F(Parking, LeavingBeforeTwoSecondsResetsTheClock) {
     EXPECT_NEAR(114 + k, 121, 1);
 }
 
-// A final bay reached before its leg of the mission (its marker still
-// hidden: the patient not yet aboard, a stop still to come) completes nothing;
-// once the leg before it reveals the marker, parking there completes.
-TEST_F(Parking, AFinalBayCompletesOnlyOnceItsMarkerIsUp) {
-    auto& b = build({false, false, false});
-    b.currentDestination->set_active(false);
-    b.FinalParking();
-    seconds(4);
-    EXPECT_FALSE(completed());
-    b.FinalPArkingOut();
-    rb->is_kinematic = false;
-    b.currentDestination->set_active(true);
-    b.FinalParking();
-    seconds(2.2);
-    EXPECT_TRUE(completed());
+// A bay reached before its leg of the mission (its marker still hidden: the
+// patient not yet aboard, a stop still to come) neither completes the level
+// nor sends the player on, and does not hold the ambulance; once the leg
+// before it reveals the marker, parking there acts as usual.
+TEST_F(Parking, ABayActsOnlyOnceItsMarkerIsUp) {
+    struct Case {
+        const char* name;
+        Mode mode;
+    } cases[] = {{"final bay", {false, false, false}}, {"first-aid post", {true, false, false}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto& b = build(c.mode);
+        auto acted = [&] { return completed() || shown(b.nextDestination); };
+        b.currentDestination->set_active(false);
+        b.FinalParking();
+        seconds(4);
+        EXPECT_FALSE(acted());
+        EXPECT_FALSE(rb->is_kinematic) << "held in a bay that will never let it go";
+        b.FinalPArkingOut();
+        b.currentDestination->set_active(true);
+        b.FinalParking();
+        seconds(2.2);
+        EXPECT_TRUE(acted());
+    }
 }
 
 TEST_F(Parking, EarlyScenesCompleteOnTheOwnVolume) {

@@ -1,0 +1,79 @@
+// Every level's bays follow the order its mission states: an ambulance parked
+// in a final bay or at a first-aid post straight from the start (no patient
+// aboard, no stop at the post) clears nothing and is sent nowhere.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/ambulance/finalParkingCode.h"
+#include "game/level/GamePlayUI.h"
+#include "tests/reliability/game_run.h"
+
+namespace {
+
+bool is_final(const game::finalParkingCode& b) { return !b.isNextHospital && !b.isHeli && !b.iamheli; }
+bool is_post(const game::finalParkingCode& b) { return b.isNextHospital && !b.isHeli; }
+
+class BayFirst : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { engine::set_log_echo(false); }
+    void TearDown() override { engine::set_log_echo(true); }
+};
+
+TEST_P(BayFirst, ParkingInABayBeforeItsLegDoesNothing) {
+    const std::string scene = GetParam();
+    reliability::TempDataDir data;
+    std::string error;
+    auto e = reliability::make_game(data.path(), error);
+    ASSERT_TRUE(e) << error;
+    ASSERT_TRUE(reliability::enter_scene(*e, scene, error)) << error;
+    for (int i = 0; i < 120; ++i) e->frame(1.0 / 60);
+
+    std::vector<game::finalParkingCode*> bays;
+    for (auto* b : e->all<game::finalParkingCode>())
+        if ((is_final(*b) || is_post(*b)) && b->ambualce && b->ambualce->active_in_hierarchy()) bays.push_back(b);
+    if (bays.empty()) GTEST_SKIP() << "no final bay the player's first vehicle can reach";
+
+    const int index = reliability::build_index(scene);
+    const std::string clear_key = std::to_string(index - 1);
+    for (auto* bay : bays) {
+        SCOPED_TRACE(bay->object().path());
+        auto& car = *bay->ambualce;
+        // Into the bay at rest, as a player driving straight there would stop.
+        car.transform().set_position(bay->transform().position() + glm::vec3(0, 0.6f, 0));
+        car.transform().set_rotation(bay->transform().rotation());
+        if (auto* rb = car.get_component<engine::physics::Rigidbody>()) {
+            rb->set_velocity(glm::vec3(0));
+            rb->set_angular_velocity(glm::vec3(0));
+        }
+        e->reset_interpolation();
+        for (int i = 0; i < 6 * 60; ++i) e->frame(1.0 / 60);
+        EXPECT_TRUE(bay->timerBool) << "the ambulance never stood in the bay";
+        EXPECT_FALSE(e->find_any("Canvas/CompletePanel")->active_self());
+        EXPECT_NE(e->module<engine::PrefsStore>()->get_int(clear_key), 1);
+        EXPECT_FALSE(engine::log_contains("clear_")) << "a clear event was logged";
+        if (is_post(*bay)) {
+            EXPECT_FALSE(bay->nextDestination->active_self()) << "the post sent the player on";
+        }
+        EXPECT_FALSE(car.get_component<engine::physics::Rigidbody>()->is_kinematic) << "held in the bay for good";
+        // Out again, as the player would drive on to where the mission sends them.
+        car.transform().set_position(bay->transform().position() + glm::vec3(0, 0.6f, 40));
+        for (int i = 0; i < 30; ++i) e->frame(1.0 / 60);
+    }
+}
+
+std::vector<std::string> ambulance_levels() {
+    std::vector<std::string> out;
+    for (auto& s : reliability::level_list())
+        if (s.rfind("Newlevel", 0) != 0) out.push_back(s);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BayFirst, ::testing::ValuesIn(ambulance_levels()), reliability::param_name);
+
+}  // namespace
