@@ -137,6 +137,7 @@ int run_desktop(const AppOptions& o) {
             std::cerr << "velmora: " << err << "\n";
             return 2;
         }
+        script->set_dump_file(o.dump_file);
     }
     // A bot plays in the window as it does headless, over live input.
     std::unique_ptr<Bot> bot;
