@@ -17,10 +17,17 @@ bool register_bot(const std::string& name, std::function<std::unique_ptr<Bot>()>
     return true;
 }
 
-std::unique_ptr<Bot> make_plan_bot(const std::string& file);
+std::unique_ptr<Bot> make_plan_bot(const std::string& file, const std::string& script_out);
 
 std::unique_ptr<Bot> make_bot(const std::string& name) {
-    if (name.rfind("plan:", 0) == 0) return make_plan_bot(name.substr(5));
+    if (name.rfind("plan:", 0) == 0) return make_plan_bot(name.substr(5), "");
+    // keys:PLAN,SCRIPT  the plan played from the keyboard, written down as a script
+    if (name.rfind("keys:", 0) == 0) {
+        const std::string rest = name.substr(5);
+        const auto comma = rest.rfind(',');
+        if (comma == std::string::npos || comma + 1 >= rest.size()) return nullptr;
+        return make_plan_bot(rest.substr(0, comma), rest.substr(comma + 1));
+    }
     auto& t = bot_table();
     auto it = t.find(name);
     return it == t.end() ? nullptr : it->second();
