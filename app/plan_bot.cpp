@@ -30,10 +30,10 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <tuple>
 #include <utility>
-#include <nlohmann/json.hpp>
 
 #include "app/bots.h"
 #include "engine/core/engine.h"
@@ -145,7 +145,8 @@ private:
         }
         if (s.contains("prefs")) {
             // A saved-state key set before play (a level unlocked, say).
-            if (auto* prefs = e.module<engine::PrefsStore>()) prefs->set_int(s["prefs"].get<std::string>(), s.value("value", 0));
+            if (auto* prefs = e.module<engine::PrefsStore>())
+                prefs->set_int(s["prefs"].get<std::string>(), s.value("value", 0));
             record("prefs set " + s["prefs"].get<std::string>() + " " + std::to_string(s.value("value", 0)));
             return true;
         }

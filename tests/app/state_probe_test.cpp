@@ -2,11 +2,11 @@
 // read back at full precision; the other tester commands act as a player or
 // the device would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/app_options.h"
 #include "app/engine_setup.h"
@@ -83,7 +83,8 @@ protected:
 
 TEST_F(StateProbe, ADumpShowsWhatTheGameHoldsAtFullPrecision) {
     enter("Level5");
-    auto lines = play("at 1.5 key down 119\nat 3.0 dump \"AMBULANCE 06\"\nat 3.0 dump \"Canvas\" timer IsAlreadyPaused\n", 3.0);
+    auto lines =
+        play("at 1.5 key down 119\nat 3.0 dump \"AMBULANCE 06\"\nat 3.0 dump \"Canvas\" timer IsAlreadyPaused\n", 3.0);
     ASSERT_EQ(lines.size(), 2u);
 
     auto* amb = engine_->find_any("AMBULANCE 06");
@@ -131,9 +132,10 @@ TEST_F(StateProbe, EveryActiveRootAndTheEngineComponentsItShows) {
 
 TEST_F(StateProbe, PrefsNetworkAndPointerActAsTheGameWouldSeeThem) {
     enter("Menu");
-    play("at 0 prefs set RateUs_Counter 7\nat 0 prefs set Name \"two words\"\nat 0 network off\n"
-         "at 0.1 pointer 640 360 down\n",
-         0.2);
+    play(
+        "at 0 prefs set RateUs_Counter 7\nat 0 prefs set Name \"two words\"\nat 0 network off\n"
+        "at 0.1 pointer 640 360 down\n",
+        0.2);
     auto* prefs = engine_->module<engine::PrefsStore>();
     EXPECT_EQ(prefs->get_int("RateUs_Counter"), 7);
     EXPECT_EQ(prefs->get_string("Name"), "two words");

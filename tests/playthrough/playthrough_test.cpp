@@ -184,8 +184,8 @@ TEST_P(KeyboardPlaythrough, ClearsTheLevel) {
     const fs::path dir = fs::temp_directory_path() / ("velmora_keys_" + stem + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const int status = run({VELMORA_BINARY, "--headless", "--content", (kSource / "content").string(), "--scene",
-                            start, "--input", script.string(), "--data-dir", dir.string(), "--seconds", "600"},
+    const int status = run({VELMORA_BINARY, "--headless", "--content", (kSource / "content").string(), "--scene", start,
+                            "--input", script.string(), "--data-dir", dir.string(), "--seconds", "600"},
                            dir / "game.log");
     const std::string log = read_file(dir / "game.log");
     const std::string analytics = read_file(dir / "analytics.jsonl");
@@ -193,8 +193,7 @@ TEST_P(KeyboardPlaythrough, ClearsTheLevel) {
     EXPECT_EQ(status, 0) << tail;
 
     const fs::path key_out = dir / "key.txt";
-    EXPECT_EQ(run({VELMORA_BINARY, "prefs", "get", std::to_string(index - 1), "--data-dir", dir.string()}, key_out),
-              0);
+    EXPECT_EQ(run({VELMORA_BINARY, "prefs", "get", std::to_string(index - 1), "--data-dir", dir.string()}, key_out), 0);
     std::string key = read_file(key_out);
     key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c == '\n' || c == '\r'; }), key.end());
     EXPECT_EQ(key, "1") << "level-clear key " << index - 1 << "\n" << tail;

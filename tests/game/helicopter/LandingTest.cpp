@@ -1,4 +1,5 @@
 #include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"

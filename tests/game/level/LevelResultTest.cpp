@@ -142,9 +142,7 @@ TEST_F(LevelResult, RatePromptAndBannersFollowTheCounter) {
         int start;
         std::vector<Run> runs;
     } cases[] = {
-        {"fresh install",
-         0,
-         {{1, false}, {2, false}, {1, true}, {2, false}, {1, true}, {2, false}}},
+        {"fresh install", 0, {{1, false}, {2, false}, {1, true}, {2, false}, {1, true}, {2, false}}},
         {"rated for good", 11, {{11, false}, {11, false}, {11, false}}},
     };
     for (const auto& c : cases) {

@@ -48,7 +48,8 @@ struct HoldWorld {
         auto* root = eng.find("AdsOverlay");
         if (!root) return out;
         for (auto* t : root->transform().children())
-            if (!t->object().destroyed()) out.push_back(t->object().name() == "Ad" ? kind_of(t->object()) : ads::AdKind{});
+            if (!t->object().destroyed())
+                out.push_back(t->object().name() == "Ad" ? kind_of(t->object()) : ads::AdKind{});
         return out;
     }
     // The full-screen card carries a close button; the banner strip does not.
