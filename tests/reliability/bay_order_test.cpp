@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -37,7 +39,7 @@ TEST_P(BayFirst, ParkingInABayBeforeItsLegDoesNothing) {
     std::vector<game::finalParkingCode*> bays;
     for (auto* b : e->all<game::finalParkingCode>())
         if ((is_final(*b) || is_post(*b)) && b->ambualce && b->ambualce->active_in_hierarchy()) bays.push_back(b);
-    if (bays.empty()) GTEST_SKIP() << "no final bay the player's first vehicle can reach";
+    ASSERT_FALSE(bays.empty()) << "no final bay or post for the ambulance the player starts in";
 
     const int index = reliability::build_index(scene);
     const std::string clear_key = std::to_string(index - 1);
@@ -67,10 +69,24 @@ TEST_P(BayFirst, ParkingInABayBeforeItsLegDoesNothing) {
     }
 }
 
+// Levels with a final bay or a first-aid post for the ambulance the player
+// starts in (island clinics wait for the second ambulance, which the player
+// cannot drive before the hand-over).
 std::vector<std::string> ambulance_levels() {
     std::vector<std::string> out;
-    for (auto& s : reliability::level_list())
-        if (s.rfind("Newlevel", 0) != 0) out.push_back(s);
+    for (auto& s : reliability::level_list()) {
+        std::ifstream in(reliability::content_dir() / "scenes" / (s + ".json"));
+        const auto scene = nlohmann::json::parse(in, nullptr, false);
+        if (scene.is_discarded()) continue;
+        bool has = false;
+        for (auto& o : scene.value("objects", nlohmann::json::array()))
+            for (auto& c : o.value("components", nlohmann::json::array())) {
+                if (c.value("type", "") != "finalParkingCode") continue;
+                const auto f = c.value("fields", nlohmann::json::object());
+                if (f.value("ambualce", "AMBULANCE 06") == "AMBULANCE 06" && !f.value("iamheli", false)) has = true;
+            }
+        if (has) out.push_back(s);
+    }
     return out;
 }
 
