@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/ambulance/ambulance_support.h"
+#include "game/ambulance/patientIN.h"
 #include "game/helicopter/HelicopterController.h"
 #include "game/level/GamePlayUI.h"
 #include "platform/vehicle/camera_manager.h"
@@ -195,9 +196,11 @@ void finalParkingCode::FinalParking() {
     invoke("StopAmbulance", 0.5);
 }
 
-// The transfer hides its own marker while it runs, so only the other modes
-// are told by theirs whether they are the current destination.
+// No bay is the destination while a patient still waits at a pickup. Past
+// that, a bay's marker tells: the leg before it shows it. The transfer hides
+// its own marker (its zone) while it runs, so it goes by the pickup alone.
 bool finalParkingCode::isCurrentDestination() const {
+    if (engine().first<patientIN>()) return false;
     if (iamheli && !isNextHospital && !isHeli) return true;
     return !currentDestination || currentDestination->active_in_hierarchy();
 }

@@ -1,6 +1,7 @@
 // Every level's bays follow the order its mission states: an ambulance parked
-// in a final bay or at a first-aid post straight from the start (no patient
-// aboard, no stop at the post) clears nothing and is sent nowhere.
+// in a final bay, at a first-aid post or at the helicopter straight from the
+// start (no patient aboard, no stop at the post) clears nothing, is sent
+// nowhere and hands nobody over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace {
 
 bool is_final(const game::finalParkingCode& b) { return !b.isNextHospital && !b.isHeli && !b.iamheli; }
 bool is_post(const game::finalParkingCode& b) { return b.isNextHospital && !b.isHeli; }
+bool is_transfer(const game::finalParkingCode& b) { return b.iamheli && !b.isNextHospital && !b.isHeli; }
 
 class BayFirst : public ::testing::TestWithParam<std::string> {
 protected:
@@ -38,7 +40,8 @@ TEST_P(BayFirst, ParkingInABayBeforeItsLegDoesNothing) {
 
     std::vector<game::finalParkingCode*> bays;
     for (auto* b : e->all<game::finalParkingCode>())
-        if ((is_final(*b) || is_post(*b)) && b->ambualce && b->ambualce->active_in_hierarchy()) bays.push_back(b);
+        if ((is_final(*b) || is_post(*b) || is_transfer(*b)) && b->ambualce && b->ambualce->active_in_hierarchy())
+            bays.push_back(b);
     ASSERT_FALSE(bays.empty()) << "no final bay or post for the ambulance the player starts in";
 
     const int index = reliability::build_index(scene);
@@ -62,6 +65,10 @@ TEST_P(BayFirst, ParkingInABayBeforeItsLegDoesNothing) {
         if (is_post(*bay)) {
             EXPECT_FALSE(bay->nextDestination->active_self()) << "the post sent the player on";
         }
+        if (is_transfer(*bay)) {
+            EXPECT_TRUE(car.active_self()) << "the patient was handed to the helicopter before being picked up";
+            EXPECT_FALSE(bay->timer2Bool);
+        }
         EXPECT_FALSE(car.get_component<engine::physics::Rigidbody>()->is_kinematic) << "held in the bay for good";
         // Out again, as the player would drive on to where the mission sends them.
         car.transform().set_position(bay->transform().position() + glm::vec3(0, 0.6f, 40));
@@ -69,8 +76,8 @@ TEST_P(BayFirst, ParkingInABayBeforeItsLegDoesNothing) {
     }
 }
 
-// Levels with a final bay or a first-aid post for the ambulance the player
-// starts in (island clinics wait for the second ambulance, which the player
+// Levels with a bay (final, first-aid post or hand-over to the helicopter)
+// for the ambulance the player starts in (island clinics wait for the second ambulance, which the player
 // cannot drive before the hand-over).
 std::vector<std::string> ambulance_levels() {
     std::vector<std::string> out;
@@ -83,7 +90,7 @@ std::vector<std::string> ambulance_levels() {
             for (auto& c : o.value("components", nlohmann::json::array())) {
                 if (c.value("type", "") != "finalParkingCode") continue;
                 const auto f = c.value("fields", nlohmann::json::object());
-                if (f.value("ambualce", "AMBULANCE 06") == "AMBULANCE 06" && !f.value("iamheli", false)) has = true;
+                if (f.value("ambualce", "AMBULANCE 06") == "AMBULANCE 06") has = true;
             }
         if (has) out.push_back(s);
     }

@@ -8,6 +8,7 @@
 #include "engine/render/components.h"
 #include "game/ambulance/OnT2.h"
 #include "game/ambulance/finalParkingCode.h"
+#include "game/ambulance/patientIN.h"
 #include "game/helicopter/HelicopterController.h"
 #include "game/level/GamePlayUI.h"
 #include "platform/vehicle/camera_manager.h"
@@ -207,6 +208,35 @@ TEST_F(Parking, ABayActsOnlyOnceItsMarkerIsUp) {
         b.FinalParking();
         seconds(2.2);
         EXPECT_TRUE(acted());
+    }
+}
+
+// While a patient still waits at the pickup no bay is the destination, the
+// hand-over to the helicopter included (it goes by no marker of its own).
+TEST_F(Parking, NoBayActsWhileAPatientWaitsAtThePickup) {
+    struct Case {
+        const char* name;
+        Mode mode;
+    } cases[] = {{"final bay", {false, false, false}}, {"hand-over", {false, false, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto& b = build(c.mode);
+        auto& pickup = obj("PickupSite");
+        pickup.add_component<game::patientIN>();
+        b.FinalParking();
+        seconds(3);
+        EXPECT_FALSE(completed());
+        EXPECT_FALSE(b.timer2Bool);
+        EXPECT_TRUE(ambulance->active_self());
+        EXPECT_FALSE(rb->is_kinematic);
+        // The patient aboard (the pickup switches itself off): in again, and it acts.
+        pickup.set_active(false);
+        b.FinalPArkingOut();
+        b.FinalParking();
+        seconds(2.2);
+        EXPECT_TRUE(completed() || !ambulance->active_self());
     }
 }
 
