@@ -54,6 +54,7 @@ Common options:
   --log FILE            also append the log to FILE
   --quiet               no log on stderr
   --input FILE          input script (see README): clicks, keys, axes, sliders, app pause
+  --dump FILE           where the input script's dump lines go (default: the log)
   --replay FILE         play a recorded session back frame-exactly
 Headless:
   --seconds S | --frames N   how long to run (default: until the script quits, else 10 s)
@@ -117,6 +118,9 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
         } else if (a == "--input") {
             if (!value(a, v)) return false;
             o.input = v;
+        } else if (a == "--dump") {
+            if (!value(a, v)) return false;
+            o.dump_file = v;
         } else if (a == "--bot") {
             if (!value(a, o.bot)) return false;
         } else if (a == "--data-dir") {

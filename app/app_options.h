@@ -19,6 +19,7 @@ struct AppOptions {
     std::vector<std::string> prefs_args;  // `velmora prefs ...`
     std::string scene;                    // name in the build list
     std::filesystem::path input;
+    std::filesystem::path dump_file;      // the script's `dump` lines; empty: the log
     std::optional<double> seconds;
     std::optional<long> frames;
     double dt = 1.0 / 60.0;

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/bots.h"
 #include "app/desktop_services.h"
 #include "app/desktop_window.h"
 #include "app/engine_setup.h"
@@ -140,6 +141,16 @@ int run_desktop(const AppOptions& o) {
             std::cerr << "velmora: " << err << "\n";
             return 2;
         }
+        script->set_dump_file(o.dump_file);
+    }
+    // A bot plays in the window as it does headless, over live input.
+    std::unique_ptr<Bot> bot;
+    if (!o.bot.empty()) {
+        bot = make_bot(o.bot);
+        if (!bot) {
+            std::cerr << "velmora: unknown bot \"" << o.bot << "\"\n";
+            return 2;
+        }
     }
     DesktopWindow window;
     std::string error;
@@ -210,6 +221,7 @@ int run_desktop(const AppOptions& o) {
         render.set_drawable_size(d.x, d.y);
 
         if (script && !script->apply_due(*engine, elapsed)) break;
+        if (bot && !bot->step(*engine, elapsed)) break;
         engine->frame(dt);
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
         render.finish_frame();

@@ -15,8 +15,13 @@
 #include "engine/device/device_services.h"
 #include "engine/physics/physics_module.h"
 #include "engine/audio/audio_module.h"
+#include "game/shell/takeScreenShot.h"
 
 namespace app {
+
+namespace {
+constexpr const char* kScreenshotKeyObject = "ScreenshotKey";
+}
 
 std::filesystem::path data_dir_for(const AppOptions& o) {
     return o.data_dir.empty() ? engine::PrefsStore::default_data_dir() : o.data_dir;
@@ -29,6 +34,12 @@ int start_scene(engine::Engine& engine, std::string scene, const std::string& re
     if (scenes.build_index_of(scene) < 0) {
         std::cerr << "velmora: unknown scene \"" << scene << "\" (not in the build list)\n";
         return 2;
+    }
+    // G saves a screenshot in every scene: one keeper of the key for the run.
+    if (!engine.find_any(kScreenshotKeyObject)) {
+        auto& key = engine.create_object(kScreenshotKeyObject);
+        key.set_keep_across_loads(true);
+        key.add_component<game::takeScreenShot>();
     }
     scenes.load_scene(scene);
     scenes.process_pending();

@@ -25,6 +25,7 @@ int run_headless(const AppOptions& o) {
             std::cerr << "velmora: " << err << "\n";
             return 2;
         }
+        script->set_dump_file(o.dump_file);
     }
     // A recorded desktop session plays back frame by frame with its own deltas.
     std::optional<ReplayPlayer> replay;

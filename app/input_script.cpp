@@ -6,11 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/state_probe.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/device/device_services.h"
 #include "engine/input/input_module.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/ui/gui_recorder.h"
 #include "engine/ui/ui_script.h"
 
@@ -123,6 +126,31 @@ std::optional<std::vector<ScriptCommand>> parse_input_script(const std::string& 
             if (!need(1, "app pause|resume")) return std::nullopt;
             if (args[0] != "pause" && args[0] != "resume") return fail("app wants \"pause\" or \"resume\"");
             c.kind = args[0] == "pause" ? ScriptCommand::Kind::AppPause : ScriptCommand::Kind::AppResume;
+        } else if (cmd == "dump") {
+            if (args.empty()) return fail("usage: at <seconds> dump \"<path>\"|* [field ...]");
+            c.kind = ScriptCommand::Kind::Dump;
+            c.target = args[0];
+            c.fields.assign(args.begin() + 1, args.end());
+        } else if (cmd == "prefs") {
+            if (!need(3, "prefs set <key> <value>")) return std::nullopt;
+            if (args[0] != "set") return fail("prefs wants \"set\", not \"" + args[0] + "\"");
+            if (args[1].empty()) return fail("prefs set: empty key");
+            c.kind = ScriptCommand::Kind::PrefsSet;
+            c.target = args[1];
+            c.text = args[2];
+        } else if (cmd == "network") {
+            if (!need(1, "network off|on")) return std::nullopt;
+            if (args[0] != "off" && args[0] != "on") return fail("network wants \"off\" or \"on\"");
+            c.kind = args[0] == "off" ? ScriptCommand::Kind::NetworkOff : ScriptCommand::Kind::NetworkOn;
+        } else if (cmd == "pointer") {
+            if (!need(3, "pointer <x> <y> down|up")) return std::nullopt;
+            double x = 0, y = 0;
+            if (!number(args[0], x) || !number(args[1], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
+                return fail("bad pointer position \"" + args[0] + " " + args[1] + "\" (screen pixels)");
+            if (args[2] != "down" && args[2] != "up") return fail("pointer wants \"down\" or \"up\", not \"" + args[2] + "\"");
+            c.kind = args[2] == "down" ? ScriptCommand::Kind::PointerDown : ScriptCommand::Kind::PointerUp;
+            c.value = float(x);
+            c.y = float(y);
         } else if (cmd == "quit") {
             if (!need(0, "quit")) return std::nullopt;
             c.kind = ScriptCommand::Kind::Quit;
@@ -199,6 +227,37 @@ void ScriptPlayer::apply(engine::Engine& engine, const ScriptCommand& c) {
         case K::AppPause: engine.send_app_pause(true); break;
         case K::AppResume: engine.send_app_pause(false); break;
         case K::Scene: engine.scenes().load_scene(c.target); break;
+        case K::Dump: {
+            std::string err;
+            if (!write_probe(probe_lines(engine, c.target, c.fields), dump_file_, err)) engine::log_warning(where + err);
+            break;
+        }
+        case K::PrefsSet: {
+            auto* prefs = engine.module<engine::PrefsStore>();
+            if (!prefs) {
+                engine::log_warning(where + "prefs set: no saved state in this run");
+                break;
+            }
+            int v = 0;
+            if (integer(c.text, v))
+                prefs->set_int(c.target, v);
+            else
+                prefs->set_string(c.target, c.text);
+            break;
+        }
+        case K::NetworkOff:
+        case K::NetworkOn:
+            if (auto* device = engine.module<engine::DeviceServices>())
+                device->set_reachability(c.kind == K::NetworkOn ? engine::NetworkReachability::ViaLocalArea
+                                                                : engine::NetworkReachability::NotReachable);
+            break;
+        case K::PointerDown:
+        case K::PointerUp:
+            if (input)
+                input->pointer_event(engine::input::kMousePointer, c.value, c.y,
+                                     c.kind == K::PointerDown ? engine::input::PointerPhase::Down
+                                                              : engine::input::PointerPhase::Up);
+            break;
         case K::Quit: quit_ = true; break;
     }
 }

@@ -15,12 +15,18 @@ namespace app {
 
 // One line of a headless input script:  at <seconds> <command> [args]
 struct ScriptCommand {
-    enum class Kind { Click, KeyDown, KeyUp, Axis, Slider, Tap, GuiClick, AppPause, AppResume, Scene, Pedal, Tilt, Quit };
+    enum class Kind {
+        Click, KeyDown, KeyUp, Axis, Slider, Tap, GuiClick, AppPause, AppResume, Scene, Pedal, Tilt, Quit,
+        Dump, PrefsSet, NetworkOff, NetworkOn, PointerDown, PointerUp
+    };
     double at = 0;        // seconds of unscaled time since the scene started
     Kind kind = Kind::Quit;
-    std::string target;   // object path, axis/pedal name, GUI label or scene name
+    std::string target;   // object path ("*": every active root), axis/pedal name, GUI label, scene name or key
     int key = 0;
-    float value = 0;
+    float value = 0;      // also the pointer's x
+    float y = 0;          // the pointer's y (screen pixels, origin top left)
+    std::string text;     // the value a prefs set writes
+    std::vector<std::string> fields;  // the component fields a dump is limited to
     int line = 0;
 };
 
@@ -43,6 +49,8 @@ public:
     bool quit() const { return quit_; }
     // Where `gui-click` presses go (the headless GUI pass).
     void set_gui(engine::ui::GuiRecorder* gui) { gui_ = gui; }
+    // Where `dump` lines go (--dump FILE); empty: the log.
+    void set_dump_file(std::filesystem::path file) { dump_file_ = std::move(file); }
 
 private:
     void apply(engine::Engine& engine, const ScriptCommand& c);
@@ -50,6 +58,7 @@ private:
     std::size_t next_ = 0;
     bool quit_ = false;
     engine::ui::GuiRecorder* gui_ = nullptr;
+    std::filesystem::path dump_file_;
 };
 
 // Reads and parses a script file; nothing, with one clear line in `error`

@@ -12,15 +12,28 @@
 //     {"land": true, "timeout": 15},
 //     {"click": "Canvas/PauseButton"},
 //     {"key": 119, "down": true},
-//     {"axis": "Vertical", "value": 1}
+//     {"axis": "Vertical", "value": 1},
+//     {"prefs": "6", "value": 1}
 //   ]}
 //
 // Any step may carry "until_active": PATH to end as soon as that object is
 // shown; waits, waits-for and presses let go of the axes unless "keep_axes".
 // A top-level "trace": S logs where the vehicles are every S seconds.
+//
+// `--bot keys:PLAN,SCRIPT` follows the same plan with the keyboard alone, as
+// a person at a desktop plays: W/S and A/D at the wheel, the arrows and R/F
+// (throttle) in the air, clicks for the screens' buttons; and writes every
+// press as an input script (SCRIPT), which then plays the level the same way
+// without any bot: `--input SCRIPT`.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "app/bots.h"
 #include "engine/core/engine.h"
@@ -29,7 +42,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_module.h"
+#include "engine/input/key_codes.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_script.h"
 
@@ -58,7 +73,7 @@ struct StepKey {
 constexpr StepKey kStepKeys[] = {
     {"wait", Want::Number},         {"timeout", Want::Number},      {"within", Want::Number},
     {"speed", Want::Number},        {"stop_speed", Want::Number},   {"settle", Want::Number},
-    {"max_throttle", Want::Number}, {"throttle", Want::Number},     {"value", Want::Number},
+    {"max_throttle", Want::Number}, {"min_throttle", Want::Number}, {"throttle", Want::Number}, {"value", Want::Number},
     {"click", Want::String},        {"tap", Want::String},          {"object", Want::String},
     {"vehicle", Want::String},      {"heli", Want::String},         {"slider", Want::String},
     {"axis", Want::String},         {"until_active", Want::String}, {"wait_for", Want::String},
@@ -110,13 +125,20 @@ std::string check_plan(const json& plan) {
     return {};
 }
 
+namespace key = engine::input::key;
+
 class PlanBot : public Bot {
 public:
-    explicit PlanBot(json plan) : steps_(std::move(plan["steps"])), trace_(plan.value("trace", 0.0)) {}
+    explicit PlanBot(json plan, std::string script_out = {})
+        : steps_(std::move(plan["steps"])), trace_(plan.value("trace", 0.0)), keys_(!script_out.empty()) {
+        if (keys_) script_.open(script_out);
+    }
 
     bool step(engine::Engine& e, double now) override {
         auto* in = e.module<engine::input::InputModule>();
         if (!in) return false;
+        now_ = now;
+        in_ = in;
         if (trace_ > 0 && now >= next_trace_) {
             next_trace_ = now + trace_;
             trace(e, now);
@@ -135,15 +157,20 @@ public:
                 engine::log_error(failure_);
                 return false;
             }
-            if (!run(e, *in, s, now)) return true;  // still working on it
+            const bool done = run(e, *in, s, now);
+            if (keys_) servo_throttle(e);
+            if (!done) return true;  // still working on it
             ++index_;
             started_ = false;
         }
-        in->set_axis_override("Horizontal", 0);
-        in->set_axis_override("Vertical", 0);
+        axis(*in, "Horizontal", 0);
+        axis(*in, "Vertical", 0);
+        if (keys_) servo_throttle(e);
         if (!finished_) {
             finished_ = true;
             engine::log_info("plan finished");
+            now_ = now + 0.5;
+            record("quit");
         }
         return done_frames_-- > 0;  // let the last frames run out
     }
@@ -163,37 +190,49 @@ private:
         // climb or descent would carry on through a wait.
         if ((s.contains("wait") || s.contains("wait_for") || s.contains("click") || s.contains("tap")) &&
             !s.value("keep_axes", false)) {
-            in.set_axis_override("Horizontal", 0);
-            in.set_axis_override("Vertical", 0);
+            axis(in, "Horizontal", 0);
+            axis(in, "Vertical", 0);
         }
         // A step can also end when something shows up (a crash offering the rewind).
         if (s.contains("until_active") && e.find(s["until_active"].get<std::string>())) {
-            in.set_axis_override("Horizontal", 0);
-            in.set_axis_override("Vertical", 0);
+            axis(in, "Horizontal", 0);
+            axis(in, "Vertical", 0);
             return true;
         }
         if (s.contains("wait")) return now - step_start_ >= s["wait"].get<double>();
         if (s.contains("click")) {
             engine::ui::click(e, s["click"].get<std::string>());
+            record("click \"" + s["click"].get<std::string>() + "\"");
             return true;
         }
         if (s.contains("tap")) {
             if (auto* o = e.find(s["tap"].get<std::string>()))
                 for (auto& c : o->components())
                     if (c->is_active_and_enabled()) e.call(*c, "on_pointer_down", [&] { c->on_pointer_down(); });
+            record("tap \"" + s["tap"].get<std::string>() + "\"");
             return true;
         }
         if (s.contains("key")) {
-            in.key_event(s["key"].get<int>(), s.value("down", true));
+            press(in, s["key"].get<int>(), s.value("down", true));
+            return true;
+        }
+        if (s.contains("prefs")) {
+            // A saved-state key set before play (a level unlocked, say).
+            if (auto* prefs = e.module<engine::PrefsStore>())
+                prefs->set_int(s["prefs"].get<std::string>(), s.value("value", 0));
+            record("prefs set " + s["prefs"].get<std::string>() + " " + std::to_string(s.value("value", 0)));
             return true;
         }
         if (s.contains("axis")) {
-            in.set_axis_override(s["axis"].get<std::string>(), s.value("value", 0.0f));
+            axis(in, s["axis"].get<std::string>(), s.value("value", 0.0f));
             return true;
         }
         if (s.contains("throttle")) {
             throttle_path_ = s.value("slider", throttle_path_);
-            engine::ui::set_slider(e, throttle_path_, s["throttle"].get<float>());
+            if (keys_)
+                throttle_target_ = s["throttle"].get<float>();
+            else
+                engine::ui::set_slider(e, throttle_path_, s["throttle"].get<float>());
             return true;
         }
         if (s.contains("wait_for")) {
@@ -214,6 +253,7 @@ private:
     bool drive(engine::Engine& e, engine::input::InputModule& in, const json& s, double now) {
         auto* car = e.find(s.value("vehicle", "AMBULANCE 06"));
         if (!car) return false;
+        flying_ = false;
         const glm::vec3 p = car->transform().position();
         const glm::vec3 target(s["drive"][0].get<float>(), p.y, s["drive"][1].get<float>());
         const glm::vec3 to = target - p;
@@ -224,13 +264,13 @@ private:
         if (rb) speed = glm::length(rb->velocity());
         // A pickup zone or bay holding the vehicle has taken over: arrived.
         if (rb && rb->is_kinematic && s.value("stop", true)) {
-            in.set_axis_override("Vertical", 0);
-            in.set_axis_override("Horizontal", 0);
+            axis(in, "Vertical", 0);
+            axis(in, "Horizontal", 0);
             return true;
         }
         if (dist < within) {
-            in.set_axis_override("Vertical", speed > 1.0f ? -1.0f : 0.0f);
-            in.set_axis_override("Horizontal", 0);
+            axis(in, "Vertical", speed > 1.0f ? -1.0f : 0.0f);
+            axis(in, "Horizontal", 0);
             return speed < s.value("stop_speed", 1.5f) || !s.value("stop", true);
         }
         float err = signed_yaw_error(car->transform().forward(), to);
@@ -243,21 +283,22 @@ private:
             throttle = -1;
             err = -err;
         }
-        in.set_axis_override("Vertical", throttle);
-        in.set_axis_override("Horizontal", std::clamp(err / 25.0f, -1.0f, 1.0f));
+        axis(in, "Vertical", throttle);
+        axis(in, "Horizontal", std::clamp(err / 25.0f, -1.0f, 1.0f));
         return false;
     }
 
     bool fly(engine::Engine& e, engine::input::InputModule& in, const json& s) {
         auto* heli = e.find(s.value("heli", "HelicopterModel"));
         if (!heli) return false;
+        flying_ = true;
         throttle_path_ = s.value("slider", throttle_path_);
         const glm::vec3 p = heli->transform().position();
         const glm::vec3 target(s["fly"][0].get<float>(), s["fly"][1].get<float>(), s["fly"][2].get<float>());
         const glm::vec3 to = target - p;
         const float dist = glm::length(glm::vec2(to.x, to.z));
         const float err = signed_yaw_error(heli->transform().forward(), to);
-        in.set_axis_override("Vertical", std::clamp(to.y / 3.0f, -1.0f, 1.0f));
+        axis(in, "Vertical", std::clamp(to.y / 3.0f, -1.0f, 1.0f));
         // A landing circle that caught the helicopter holds it across: only
         // the height is left to fly, wherever over the circle it was caught.
         const auto* body = heli->get_component<engine::physics::Rigidbody>();
@@ -266,18 +307,20 @@ private:
         const bool arrived = (held || dist < s.value("within", 6.0f)) && std::abs(to.y) < 3.0f;
         float throttle = 0.05f;  // above 0: a zero throttle forces a descent
         if (!arrived && !held) {
-            in.set_axis_override("Horizontal", dist > 3 ? std::clamp(err / 8.0f, -1.0f, 1.0f) : 0.0f);
-            if (std::abs(err) < 30) throttle = std::clamp(dist / 40.0f, 0.1f, s.value("max_throttle", 1.4f));
+            axis(in, "Horizontal", dist > 3 ? std::clamp(err / 8.0f, -1.0f, 1.0f) : 0.0f);
+            // "min_throttle" keeps the drive up to the end: arriving at cruise speed.
+            if (std::abs(err) < 30)
+                throttle = std::clamp(dist / 40.0f, s.value("min_throttle", 0.1f), s.value("max_throttle", 1.4f));
         } else {
-            in.set_axis_override("Horizontal", 0);
+            axis(in, "Horizontal", 0);
         }
         set_throttle(e, throttle);
         return arrived;
     }
 
     bool land(engine::Engine& e, engine::input::InputModule& in, const json& s, double now) {
-        in.set_axis_override("Horizontal", 0);
-        in.set_axis_override("Vertical", 0);
+        axis(in, "Horizontal", 0);
+        axis(in, "Vertical", 0);
         set_throttle(e, 0);
         (void)s;
         return now - step_start_ > s.value("settle", 3.0);
@@ -297,10 +340,64 @@ private:
     }
 
     void set_throttle(engine::Engine& e, float v) {
+        if (keys_) {
+            throttle_target_ = v;
+            return;
+        }
         if (throttle_path_.empty()) return;
         if (auto* o = e.find(throttle_path_))
             if (auto* sl = o->get_component<engine::ui::Slider>())
                 if (std::abs(sl->get_value() - v) > 1e-3f) engine::ui::set_slider(*o, v);
+    }
+
+    // An axis as the plan wants it: an override, or in keyboard mode the keys
+    // a person would hold for it (the wheel's or the helicopter's).
+    void axis(engine::input::InputModule& in, const std::string& name, float v) {
+        if (!keys_) {
+            in.set_axis_override(name, v);
+            return;
+        }
+        const bool vertical = name == "Vertical";
+        int plus = 0, minus = 0;
+        if (flying_)
+            std::tie(plus, minus) = vertical ? std::pair(key::Up, key::Down) : std::pair(key::Right, key::Left);
+        else
+            std::tie(plus, minus) = vertical ? std::pair(key::W, key::S) : std::pair(key::D, key::A);
+        // The other vehicle's keys for this axis are let go too.
+        const int others[2][2] = {{key::W, key::S}, {key::D, key::A}};
+        const int arrows[2][2] = {{key::Up, key::Down}, {key::Right, key::Left}};
+        for (int k : (flying_ ? others : arrows)[vertical ? 0 : 1]) press(in, k, false);
+        press(in, plus, v > 0.3f);
+        press(in, minus, v < -0.3f);
+    }
+    void press(engine::input::InputModule& in, int code, bool down) {
+        auto it = held_.find(code);
+        const bool was = it != held_.end() && it->second;
+        if (was == down) return;
+        held_[code] = down;
+        in.key_event(code, down);
+        record(std::string("key ") + (down ? "down " : "up ") + std::to_string(code));
+    }
+    // R and F move the throttle slider while held: hold one until it reads the target.
+    void servo_throttle(engine::Engine& e) {
+        float value = 0;
+        bool found = false;
+        if (auto* o = e.find(throttle_path_))
+            if (auto* sl = o->get_component<engine::ui::Slider>()) {
+                value = sl->get_value();
+                found = true;
+            }
+        const float tol = throttle_target_ <= 0 ? 0.0f : 0.04f;
+        press(*in_, key::R, found && value < throttle_target_ - tol);
+        press(*in_, key::F, found && value > throttle_target_ + tol);
+    }
+    void record(const std::string& command) {
+        if (!script_) return;
+        char at[40];
+        // Exactly the frame's time, so the script replays in the same frame.
+        std::snprintf(at, sizeof at, "%.17g", now_);
+        script_ << "at " << at << " " << command << "\n";
+        script_.flush();
     }
 
     json steps_;
@@ -315,11 +412,18 @@ private:
     std::string failure_;
     double trace_ = 0;
     double next_trace_ = 0;
+    bool keys_ = false;
+    bool flying_ = false;
+    float throttle_target_ = 0;
+    double now_ = 0;
+    engine::input::InputModule* in_ = nullptr;
+    std::map<int, bool> held_;
+    std::ofstream script_;
 };
 
 }  // namespace
 
-std::unique_ptr<Bot> make_plan_bot(const std::string& file, std::string& error) {
+std::unique_ptr<Bot> make_plan_bot(const std::string& file, const std::string& script_out, std::string& error) {
     std::string text;
     if (auto why = engine::read_file_capped(file, engine::file_caps::kScript, text); !why.empty()) {
         error = "plan " + file + ": " + why;
@@ -334,7 +438,7 @@ std::unique_ptr<Bot> make_plan_bot(const std::string& file, std::string& error) 
         engine::log_error(error);
         return nullptr;
     }
-    return std::make_unique<PlanBot>(std::move(*j));
+    return std::make_unique<PlanBot>(std::move(*j), script_out);
 }
 
 }  // namespace app

@@ -684,6 +684,10 @@ def build_mission(L):
             mode = g.get("mode", "final")
             name = "Bay%d" % k
             f = {"ambualce": vehicle, "text": "HUD/Objective"}
+            if mode in ("final", "next"):
+                # The bay counts only once its leg's marker is up: the legs
+                # before it (the pickup, a first-aid post) reveal it in turn.
+                f["currentDestination"] = "Destination%d" % k
             if mode == "next":
                 f.update({"isNextHospital": True, "nextDestination": nxt})
             elif mode == "transfer":

@@ -31,6 +31,9 @@ public:
     float listener_volume() const { return mixer_->listener_volume(); }
     void set_paused(bool paused) { mixer_->set_paused(paused); }
     bool paused() const { return mixer_->paused(); }
+    // The app's hold, independent of the game's pause (Mixer::set_app_hold).
+    void set_app_hold(bool on) { mixer_->set_app_hold(on); }
+    bool app_hold() const { return mixer_->app_hold(); }
     // Where the ears are: the renderer calls this with the active camera's pose.
     void set_listener_pose(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
         mixer_->set_listener_pose(position, forward, up);

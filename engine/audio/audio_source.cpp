@@ -16,6 +16,7 @@ void AudioSource::describe(Describer& d) {
     d.field("pitch", &AudioSource::pitch).describe("playback speed, 0..4");
     d.field("spatial", &AudioSource::spatial).describe("positioned at the object (3D) rather than everywhere");
     d.field("play_on_awake", &AudioSource::play_on_awake).describe("play `clip` whenever the source is enabled");
+    d.state("playing", &AudioSource::is_playing);
     d.method("Play", &AudioSource::play);
     d.method("Stop", &AudioSource::stop);
     d.method("Pause", &AudioSource::pause);

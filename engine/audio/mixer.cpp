@@ -153,7 +153,7 @@ VoiceParams Mixer::sanitised(VoiceParams p) {
     return p;
 }
 
-bool Mixer::held(const Voice& v) const { return paused_ || v.paused || v.params.pitch < kMinPitch; }
+bool Mixer::held(const Voice& v) const { return paused_ || held_ || v.paused || v.params.pitch < kMinPitch; }
 
 void Mixer::sync_pause(Voice& v) {
     if (v.device) backend_->set_paused(v.device, held(v));
@@ -230,7 +230,7 @@ float Mixer::audible_gain(VoiceId id) const {
 }
 
 void Mixer::advance(double seconds) {
-    if (!(seconds > 0) || paused_) return;
+    if (!(seconds > 0) || paused_ || held_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         if (!held(v)) {
@@ -255,6 +255,12 @@ void Mixer::advance(double seconds) {
 void Mixer::set_paused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
+    for (auto& [id, v] : voices_) sync_pause(v);
+}
+
+void Mixer::set_app_hold(bool on) {
+    if (held_ == on) return;
+    held_ = on;
     for (auto& [id, v] : voices_) sync_pause(v);
 }
 

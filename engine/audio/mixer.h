@@ -64,6 +64,11 @@ public:
     // ---- global ----------------------------------------------------------------
     void set_paused(bool paused);
     bool paused() const { return paused_; }
+    // The app's hold (a full-screen ad over it): silences everything like the
+    // pause, but is a layer of its own, so lifting it leaves the game's pause
+    // as the game last set it.
+    void set_app_hold(bool on);
+    bool app_hold() const { return held_; }
     void set_listener_volume(float v);  // clamped to 0..1; NaN = 0
     float listener_volume() const { return listener_volume_; }
     void set_listener_pose(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
@@ -94,6 +99,7 @@ private:
     std::map<VoiceId, Voice> voices_;
     VoiceId next_ = 0;
     bool paused_ = false;
+    bool held_ = false;
     float listener_volume_ = 1;
     glm::vec3 listener_pos_{0.0f};
     glm::vec3 listener_fwd_{0, 0, 1};

@@ -276,6 +276,26 @@ public:
         return info_.fields.back();
     }
 
+    // Run-time state shown to tools (the state probe, the catalogue) but never
+    // set from a scene: a scene file that names it gets a clear load error.
+    template <class C, class T>
+    FieldInfo& state(std::string name, T (C::*getter)() const) {
+        using V = std::decay_t<T>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type_name = FieldTraits<V>::name();
+        f.current_type_name = [] { return FieldTraits<V>::name(); };
+        f.set = [](Component&, const json&, const ResolveContext&) {
+            return std::string("run-time state, read only");
+        };
+        f.get = [getter](const Component& c) { return FieldTraits<V>::to((static_cast<const C&>(c).*getter)()); };
+        f.copy = [](const Component&, Component&, const CloneMap&) {};
+        f.satisfied = [](const Component&) { return true; };
+        f.doc = "run-time state, read only";
+        info_.fields.push_back(std::move(f));
+        return info_.fields.back();
+    }
+
     template <class C>
     MethodInfo& method(std::string name, void (C::*fn)()) {
         return add_method(std::move(name), "", [fn](Component& c, const json&) { (static_cast<C&>(c).*fn)(); });

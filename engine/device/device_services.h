@@ -92,6 +92,9 @@ public:
     virtual void stop_spinner() { spinner_shown_ = false; }
     SpinnerStyle spinner_style() const { return spinner_style_; }
     bool spinner_shown() const { return spinner_shown_; }
+    // The spinner started for a scene change (restart, a level button) has
+    // done its job once the new scene is up; the new scene may start its own.
+    void scene_loaded() override { stop_spinner(); }
 
     // ---- screen ------------------------------------------------------------------
     virtual void set_sleep_timeout(int seconds_or_constant) { sleep_timeout_ = seconds_or_constant; }

@@ -7,6 +7,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/ambulance/ambulance_support.h"
+#include "game/ambulance/patientIN.h"
+#include "game/helicopter/HelicopterController.h"
 #include "game/level/GamePlayUI.h"
 #include "game/common/Catalogue.h"
 #include "platform/vehicle/camera_manager.h"
@@ -86,6 +88,15 @@ void finalParkingCode::update() {
     if (!timerBool) return;
     timer += engine().time().delta;
     if (!(timer > 2.0f)) return;
+    // A bay whose marker is not up yet is not where the mission sends the
+    // player (the patient is not aboard, a stop on the way is still to come):
+    // parking there early neither completes the level nor moves it on. Once
+    // the bay acts, its branch repeats while the ambulance stays, even after
+    // it has hidden its own marker.
+    if (!acting_) {
+        if (!isCurrentDestination()) return;
+        acting_ = true;
+    }
 
     if (!isNextHospital && !isHeli && !iamheli) {
         if (Level3Ok) level_controller(engine()).levComp();
@@ -188,13 +199,28 @@ void finalParkingCode::FinalParking() {
     invoke("StopAmbulance", 0.5);
 }
 
+// No bay is the destination while a patient still waits at a pickup. Past
+// that, a bay's marker tells: the leg before it shows it. The transfer hides
+// its own marker (its zone) while it runs, so it goes by the pickup alone.
+bool finalParkingCode::isCurrentDestination() const {
+    if (engine().first<patientIN>()) return false;
+    if (iamheli && !isNextHospital && !isHeli) return true;
+    return !currentDestination || currentDestination->active_in_hierarchy();
+}
+
 void finalParkingCode::StopAmbulance() {
-    if (!ambualce) return;
+    // An ambulance that has left the bay within the half second would be held
+    // outside it for good, since only the bay's own branches release it.
+    if (!ambualce || !timerBool) return;
+    // Nor is it held in a bay that is not yet its destination: nothing there
+    // would let it go again.
+    if (!isCurrentDestination()) return;
     set_kinematic(ambualce->get_component<engine::physics::Rigidbody>(), true);
 }
 
 void finalParkingCode::FinalPArkingOut() {
     timerBool = false;
+    acting_ = false;
     parkingVAlue -= 1;
     timer = 0;
     parkingsign->set_active(false);

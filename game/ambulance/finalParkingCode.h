@@ -68,6 +68,8 @@ public:
 
 private:
     void release();
+    bool isCurrentDestination() const;
+    bool acting_ = false;  // passed the destination check during this stay
     void transfer();
 };
 

@@ -89,9 +89,11 @@ void Islanded::level4comp() {
 
 void Islanded::update() {
     if (!timerBool) return;
+    const float before = timer;
     timer += kTimerRate * engine().time().delta;
     if (timer > kLanded) {
-        engine::log_info("Complete Here");
+        // Once per landing: the steps below repeat every frame, the line need not.
+        if (!(before > kLanded)) engine::log_info("Complete Here");
         if (engine().scenes().active_name() == "Level9B" ||
             engine().scenes().active_index() >= catalogue::kFirstRescueIndex) {
             level_services::level_controller(engine()).levComp();

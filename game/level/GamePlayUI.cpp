@@ -13,6 +13,7 @@
 #include "game/ads/CustomAnalytics.h"
 #include "game/ads/RectangleBannerAd_aa.h"
 #include "game/level/LevelServices.h"
+#include "game/rewind/OnTenter1.h"
 #include "game/rewind/RewindObjectsTimeKeeper.h"
 #include "game/common/Catalogue.h"
 #include "game/common/show.h"
@@ -137,6 +138,8 @@ void GamePlayUI::rewardOutcomeStep() {
         if (timeReward) {
             timer += kTimeBonusSeconds;
             engine().set_time_scale(1);
+            // The offer no longer holds the game (a video still on screen does).
+            IsAlreadyPaused = false;
             show(RewardPanel, false);
             OnceReward = true;
             Bool = true;
@@ -146,7 +149,8 @@ void GamePlayUI::rewardOutcomeStep() {
         show(reward_ad_unavailable, true);
         GameOver();
         set_pref(keys::RewardWacthed, 0);
-        IsAlreadyPaused = false;
+        // The notice goes without banners, but the failure still holds the
+        // game: a return from the background must not run the level behind it.
         HideBanner_Func();
     }
 }
@@ -168,6 +172,9 @@ void GamePlayUI::timeOutStep() {
     } else {
         show(RewardPanel, true);
         engine().set_time_scale(0);
+        // Held like the other screens, or a return from the background would
+        // run the level on behind "Time is up!" with the clock going negative.
+        IsAlreadyPaused = true;
     }
 }
 
@@ -194,17 +201,16 @@ void GamePlayUI::levComp() {
             show(RateUs_Panel, true);
             if (store_present()) {
                 if (auto* rect = Rectanglead_aa_GMScript.get()) rect->HideBanner();
-                IsAlreadyPaused = false;
                 HideBanner_Func();
             }
             set_pref(keys::RateUs_Counter, 1);
         }
     }
     const int now = pref(keys::RateUs_Counter);
-    if (now != 1 && now != 3) {
-        IsAlreadyPaused = true;
-        ShowBanner_Func();
-    }
+    if (now != 1 && now != 3) ShowBanner_Func();
+    // Every completion holds the game, with or without banners or the prompt,
+    // so that nothing runs behind the result screen after a return to the app.
+    IsAlreadyPaused = true;
     logEndEvents(true);
 }
 
@@ -302,7 +308,28 @@ void GamePlayUI::Resume() {
     show(pausePanel, false);
     ambulanceToggle();
     level_services::set_listener_volume(1);
+    holdBehindOpenScreens();
 }
+
+// The pause screen may have been opened over a screen that stops play; closing
+// it must not set the level running behind that screen.
+void GamePlayUI::holdBehindOpenScreens() {
+    if (screenHoldsPlay()) {
+        IsAlreadyPaused = true;
+        engine().set_time_scale(0);
+    } else if (crashWaiting()) {
+        // Not the keep-frozen flag: the playback that the rewind button starts
+        // needs the time scale to run.
+        engine().set_time_scale(0);
+    }
+}
+
+bool GamePlayUI::screenHoldsPlay() const {
+    auto up = [](const engine::Ref<engine::SceneObject>& o) { return o && o->active_self(); };
+    return compOnce || up(GameOverPanel) || up(RewardPanel);
+}
+
+bool GamePlayUI::crashWaiting() const { return OnTenter1::rewindBool && !SaveLastPos && !reverisssng; }
 
 void GamePlayUI::Restart() {
     const int index = buildIndex();
@@ -349,7 +376,9 @@ engine::Routine GamePlayUI::Load() {
     co_await engine::wait_seconds(0);
 }
 
-void GamePlayUI::on_app_pause(bool paused) { engine().set_time_scale(paused || IsAlreadyPaused ? 0.0f : 1.0f); }
+void GamePlayUI::on_app_pause(bool paused) {
+    engine().set_time_scale(paused || IsAlreadyPaused || crashWaiting() ? 0.0f : 1.0f);
+}
 
 void GamePlayUI::on_disable() {
     cancel_invokes();
@@ -380,6 +409,7 @@ void GamePlayUI::schemeButton(int s, int t, int b) {
         HideBanner_Func();
     }
     IsAlreadyPaused = false;
+    holdBehindOpenScreens();
 }
 
 void GamePlayUI::Steering() { schemeButton(1, 0, 0); }

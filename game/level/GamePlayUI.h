@@ -108,6 +108,9 @@ private:
     void timeOutStep();
     void ambulanceToggle();
     void bannerRelease();
+    void holdBehindOpenScreens();
+    bool screenHoldsPlay() const;
+    bool crashWaiting() const;
     void schemeButton(int s, int t, int b);
     void logEndEvents(bool cleared);
     int buildIndex() const;

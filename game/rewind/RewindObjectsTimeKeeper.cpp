@@ -13,6 +13,7 @@
 namespace game {
 
 float RewindObjectsTimeKeeper::CountTime = 0;
+unsigned RewindObjectsTimeKeeper::Playbacks = 0;
 
 void RewindObjectsTimeKeeper::describe(engine::Describer& d) {
     d.field("indexVal", &RewindObjectsTimeKeeper::indexVal);
@@ -67,6 +68,7 @@ void RewindObjectsTimeKeeper::playbackStep() {
 
 void RewindObjectsTimeKeeper::endPlayback() {
     RewindPlayClick();
+    reverseFollows_ = Playbacks;
     invoke("ReverseOn", 4.0);
 }
 
@@ -100,7 +102,14 @@ void RewindObjectsTimeKeeper::place() {
 }
 
 void RewindObjectsTimeKeeper::Draging() {
-    if (GamplayScript) GamplayScript->set_rewind_playing(true);
+    if (!GamplayScript) return;
+    if (!GamplayScript->rewind_playing()) {
+        // A new playback: the clock of one that ended less than 4 s ago has
+        // not been wound back yet, and would end this one in its first frame.
+        ++Playbacks;
+        CountTime = 0;
+    }
+    GamplayScript->set_rewind_playing(true);
 }
 
 void RewindObjectsTimeKeeper::RewindPlayClick() {
@@ -116,11 +125,17 @@ void RewindObjectsTimeKeeper::RewindPlayClick() {
 
 void RewindObjectsTimeKeeper::ReverseOn() {
     engine::log_info("reverse comp");
+    // Left over from a playback that a later one has replaced: the later one
+    // runs to its own end, with the clock it started afresh.
+    if (reverseFollows_ != Playbacks) return;
     if (GamplayScript) GamplayScript->set_rewind_playing(false);
     CountTime -= 1;
 }
 
 VELMORA_COMPONENT(RewindObjectsTimeKeeper)
-VELMORA_STATIC_RESET(RewindObjectsTimeKeeper) { RewindObjectsTimeKeeper::CountTime = 0; }
+VELMORA_STATIC_RESET(RewindObjectsTimeKeeper) {
+    RewindObjectsTimeKeeper::CountTime = 0;
+    RewindObjectsTimeKeeper::Playbacks = 0;
+}
 
 }  // namespace game

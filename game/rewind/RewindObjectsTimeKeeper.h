@@ -33,6 +33,8 @@ public:
 
     // The playback clock, in seconds of scaled time, summed over all keepers.
     static float CountTime;
+    // Playbacks started in this level run; a ReverseOn knows the one it follows.
+    static unsigned Playbacks;
 
     void Draging();
     void RewindPlayClick();
@@ -50,6 +52,7 @@ private:
     void place();
     void record();
     void endPlayback();
+    unsigned reverseFollows_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "platform/ads_sdk/ads_overlay.h"
 
@@ -21,7 +22,31 @@ void AdsModule::end_frame() {
     if (!engine_) return;
     runtime_->advance(engine_->time().unscaled_delta);
     runtime_->wait_idle();
+    hold_under_ads();
     if (overlay_) overlay_->sync();
+}
+
+void AdsModule::hold_under_ads() {
+    auto* audio = engine_->module<engine::audio::AudioModule>();
+    const bool covered = runtime_->full_screen_showing();
+    if (covered) {
+        if (!holding_) {
+            holding_ = true;
+            kept_scale_ = engine_->time_scale();
+            if (audio) audio->set_app_hold(true);
+            engine_->send_app_pause(true);
+        } else if (engine_->time_scale() != 0) {
+            // Asked for during this frame (a reward granted, a scene started).
+            kept_scale_ = engine_->time_scale();
+        }
+        engine_->set_time_scale(0);
+        return;
+    }
+    if (!holding_) return;
+    holding_ = false;
+    engine_->set_time_scale(kept_scale_);
+    if (audio) audio->set_app_hold(false);
+    engine_->send_app_pause(false);
 }
 
 void AdsModule::shutdown() { overlay_.reset(); }

@@ -1,5 +1,6 @@
 #include "platform/ads_sdk/ads_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -91,6 +92,10 @@ void AdsOverlay::sync() {
     auto* canvas = root_->get_component<engine::ui::Canvas>();
     glm::vec2 size = canvas ? canvas->size() : glm::vec2(1280, 720);
     auto items = runtime_.draw_items(int(size.x), int(size.y));
+    // A full-screen ad covers the whole app, its banners included: a banner
+    // shown meanwhile waits underneath instead of being drawn over the ad.
+    if (std::any_of(items.begin(), items.end(), [](auto& i) { return i.kind != AdKind::Banner; }))
+        std::erase_if(items, [](auto& i) { return i.kind == AdKind::Banner; });
 
     std::set<std::uint64_t> live;
     for (auto& item : items) {

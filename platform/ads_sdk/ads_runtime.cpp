@@ -396,6 +396,13 @@ std::vector<AdDrawItem> AdsRuntime::draw_items(int screen_w, int screen_h) const
     return banners;
 }
 
+bool AdsRuntime::full_screen_showing() const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(units_.begin(), units_.end(), [](const auto& u) {
+        return u->kind != AdKind::Banner && (u->state == AdUnit::State::Showing || u->state == AdUnit::State::Finished);
+    });
+}
+
 std::vector<AdRequest> AdsRuntime::requests() const {
     std::lock_guard lock(mutex_);
     return {requests_.begin(), requests_.end()};

@@ -117,6 +117,8 @@ public:
     void close(std::uint64_t id);
 
     std::vector<AdDrawItem> draw_items(int screen_w, int screen_h) const;
+    // An interstitial or a rewarded video is on screen (until it is closed).
+    bool full_screen_showing() const;
     // The most recent requests sent with a load (up to kRequestsKept), oldest
     // first: a long session sends one with every banner it shows.
     static constexpr std::size_t kRequestsKept = 256;

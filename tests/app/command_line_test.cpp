@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +196,49 @@ TEST_F(CommandLine, ComponentCatalogueDescribesFieldsAndMethods) {
                             "--store-app", "--screen", "--window", "--fullscreen", "--screenshot-at", "--record",
                             "--replay", "--quit-after"})
         EXPECT_NE(h.output.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
+
+namespace {
+
+// What the window run promises: G saves a screenshot in whatever scene is up,
+// into the data folder's screenshots/, and a bot plays in the window too.
+class WindowRun : public CommandLine {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
+        CommandLine::SetUp();
+    }
+};
+
+TEST_F(WindowRun, GSavesAScreenshotInEveryScene) {
+    for (const char* scene : {"Menu", "Level1", "Newlevel2"}) {
+        SCOPED_TRACE(scene);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        const auto script = data / "g.txt";
+        std::ofstream(script) << "at 0.5 key down 103\nat 0.6 key up 103\n";
+        auto r = run({"--scene", scene, "--input", script.string(), "--quit-after", "1.5", "--data-dir", data.string(),
+                      "--content", content});
+        ASSERT_EQ(r.status, 0) << r.output;
+        int shots = 0;
+        if (fs::exists(data / "screenshots"))
+            for (auto& e : fs::directory_iterator(data / "screenshots"))
+                if (e.path().filename().string().rfind("ScreenShot-", 0) == 0) ++shots;
+        EXPECT_EQ(shots, 1) << r.output;
+    }
+}
+
+TEST_F(WindowRun, ABotPlaysInTheWindow) {
+    fs::create_directories(data);
+    auto r = run({"--scene", "Level1", "--bot", std::string("plan:") + VELMORA_SOURCE_DIR + "/tests/playthrough/Level1.json",
+                  "--quit-after", "1", "--data-dir", data.string(), "--content", content, "--log",
+                  (data / "log.txt").string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(data / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("plan step 0"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -28,6 +28,27 @@ at 7.0 quit
     EXPECT_EQ(cmds->back().kind, app::ScriptCommand::Kind::Quit);
 }
 
+TEST(InputScript, ParsesTheTesterCommands) {
+    app::ScriptError err;
+    auto cmds = app::parse_input_script(
+        "at 1 dump \"Canvas/Heli Slider\" value max_value\nat 2 dump *\nat 3 prefs set vol 1\n"
+        "at 4 network off\nat 5 pointer 12.5 700 down\n",
+        err);
+    ASSERT_TRUE(cmds) << err.message;
+    ASSERT_EQ(cmds->size(), 5u);
+    EXPECT_EQ((*cmds)[0].kind, app::ScriptCommand::Kind::Dump);
+    EXPECT_EQ((*cmds)[0].target, "Canvas/Heli Slider");
+    EXPECT_EQ((*cmds)[0].fields, (std::vector<std::string>{"value", "max_value"}));
+    EXPECT_EQ((*cmds)[1].target, "*");
+    EXPECT_TRUE((*cmds)[1].fields.empty());
+    EXPECT_EQ((*cmds)[2].target, "vol");
+    EXPECT_EQ((*cmds)[2].text, "1");
+    EXPECT_EQ((*cmds)[3].kind, app::ScriptCommand::Kind::NetworkOff);
+    EXPECT_EQ((*cmds)[4].kind, app::ScriptCommand::Kind::PointerDown);
+    EXPECT_EQ((*cmds)[4].value, 12.5f);
+    EXPECT_EQ((*cmds)[4].y, 700.0f);
+}
+
 struct BadLine {
     const char* text;
     int line;
@@ -59,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 click \"Canvas/Pause", 1, "unterminated quote"},
                       BadLine{"at 1 app sleep", 1, "app wants \"pause\" or \"resume\""},
                       BadLine{"at 1 quit now", 1, "usage: at <seconds> quit"},
-                      BadLine{"at nan quit", 1, "bad time \"nan\" (seconds, 0 or more)"}));
+                      BadLine{"at nan quit", 1, "bad time \"nan\" (seconds, 0 or more)"},
+                      BadLine{"at 1 dump", 1, "usage: at <seconds> dump \"<path>\"|* [field ...]"},
+                      BadLine{"at 1 prefs get Foo 1", 1, "prefs wants \"set\", not \"get\""},
+                      BadLine{"at 1 prefs set Foo", 1, "usage: at <seconds> prefs set <key> <value>"},
+                      BadLine{"at 1 network maybe", 1, "network wants \"off\" or \"on\""},
+                      BadLine{"at 1 pointer 10 x down", 1, "bad pointer position \"10 x\" (screen pixels)"},
+                      BadLine{"at 1 pointer 10 20 press", 1, "pointer wants \"down\" or \"up\", not \"press\""}));
 
 }  // namespace

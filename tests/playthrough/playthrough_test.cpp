@@ -138,6 +138,75 @@ std::string plan_name(const ::testing::TestParamInfo<fs::path>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Playthrough, ::testing::ValuesIn(plan_files()), plan_name);
 
+// ---- keyboard playthroughs ------------------------------------------------------
+//
+// tests/playthrough/keys/<Scene>[.variant].txt: input scripts of keys and
+// button clicks alone, played without a bot as a person at a desktop plays
+// (written by tools/make_key_scripts.py). Header lines "# start: SCENE" (the
+// scene the run starts in) and "# expect: LINE" (a line the log must hold).
+
+std::vector<fs::path> key_scripts() {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(kSource / "tests" / "playthrough" / "keys"))
+        if (e.path().extension() == ".txt") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class KeyboardPlaythrough : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(KeyboardPlaythrough, ClearsTheLevel) {
+    const fs::path script = GetParam();
+    const std::string stem = script.stem().string();
+    const std::string scene = stem.substr(0, stem.find('.'));
+    const auto scenes = build_list();
+    const auto it = std::find(scenes.begin(), scenes.end(), scene);
+    ASSERT_NE(it, scenes.end()) << scene << " is not in content/build.json";
+    const int index = int(it - scenes.begin());
+
+    std::string start = scene;
+    std::vector<std::string> expect;
+    {
+        std::ifstream in(script);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("# start: ", 0) == 0) start = line.substr(9);
+            if (line.rfind("# expect: ", 0) == 0) expect.push_back(line.substr(10));
+            if (line.empty() || line[0] == '#') continue;
+            // Nothing a bot or a test harness would do in a person's place.
+            std::istringstream words(line);
+            std::string at, t, cmd;
+            words >> at >> t >> cmd;
+            EXPECT_TRUE(cmd == "key" || cmd == "click" || cmd == "prefs" || cmd == "quit")
+                << "not a keyboard playthrough: " << line;
+        }
+    }
+
+    const fs::path dir = fs::temp_directory_path() / ("velmora_keys_" + stem + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const int status = run({VELMORA_BINARY, "--headless", "--content", (kSource / "content").string(), "--scene", start,
+                            "--input", script.string(), "--data-dir", dir.string(), "--seconds", "600"},
+                           dir / "game.log");
+    const std::string log = read_file(dir / "game.log");
+    const std::string analytics = read_file(dir / "analytics.jsonl");
+    const std::string tail = log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(status, 0) << tail;
+
+    const fs::path key_out = dir / "key.txt";
+    EXPECT_EQ(run({VELMORA_BINARY, "prefs", "get", std::to_string(index - 1), "--data-dir", dir.string()}, key_out), 0);
+    std::string key = read_file(key_out);
+    key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c == '\n' || c == '\r'; }), key.end());
+    EXPECT_EQ(key, "1") << "level-clear key " << index - 1 << "\n" << tail;
+    const std::string event = index < 12 ? "\"clear_career" + std::to_string(index - 1) + "_overall\""
+                                         : "\"clear_Challenge" + std::to_string(index - 11) + "_overall\"";
+    EXPECT_NE(analytics.find(event), std::string::npos) << "no " << event << " in\n" << analytics;
+    for (const auto& line : expect) EXPECT_NE(log.find(line), std::string::npos) << "log lacks \"" << line << "\"";
+
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeyboardPlaythrough, ::testing::ValuesIn(key_scripts()), plan_name);
+
 // Every level in the build list has a playthrough, and at least one plan
 // goes through a crash and a rewind.
 TEST(PlaythroughSet, CoversEveryLevelAndARewind) {

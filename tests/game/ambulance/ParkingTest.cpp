@@ -8,6 +8,7 @@
 #include "engine/render/components.h"
 #include "game/ambulance/OnT2.h"
 #include "game/ambulance/finalParkingCode.h"
+#include "game/ambulance/patientIN.h"
 #include "game/helicopter/HelicopterController.h"
 #include "game/level/GamePlayUI.h"
 #include "platform/vehicle/camera_manager.h"
@@ -171,14 +172,72 @@ TEST_F(Parking, LeavingBeforeTwoSecondsResetsTheClock) {
     EXPECT_EQ(b.timer, 0);
     EXPECT_FALSE(b.timerBool);
     seconds(0.4);
-    EXPECT_TRUE(rb->is_kinematic);  // the stop already asked for still comes
-    rb->is_kinematic = false;
+    // Out of the bay before the stop fell due: it must not hold the ambulance
+    // where it now stands, where nothing would ever release it.
+    EXPECT_FALSE(rb->is_kinematic);
     seconds(1.5);
     b.FinalParking();
     seconds(1.9);
     EXPECT_FALSE(completed());
     const int k = frames_until([&] { return completed(); }, 30);
     EXPECT_NEAR(114 + k, 121, 1);
+}
+
+// A bay reached before its leg of the mission (its marker still hidden: the
+// patient not yet aboard, a stop still to come) neither completes the level
+// nor sends the player on, and does not hold the ambulance; once the leg
+// before it reveals the marker, parking there acts as usual.
+TEST_F(Parking, ABayActsOnlyOnceItsMarkerIsUp) {
+    struct Case {
+        const char* name;
+        Mode mode;
+    } cases[] = {{"final bay", {false, false, false}}, {"first-aid post", {true, false, false}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto& b = build(c.mode);
+        auto acted = [&] { return completed() || shown(b.nextDestination); };
+        b.currentDestination->set_active(false);
+        b.FinalParking();
+        seconds(4);
+        EXPECT_FALSE(acted());
+        EXPECT_FALSE(rb->is_kinematic) << "held in a bay that will never let it go";
+        b.FinalPArkingOut();
+        b.currentDestination->set_active(true);
+        b.FinalParking();
+        seconds(2.2);
+        EXPECT_TRUE(acted());
+    }
+}
+
+// While a patient still waits at the pickup no bay is the destination, the
+// hand-over to the helicopter included (it goes by no marker of its own).
+TEST_F(Parking, NoBayActsWhileAPatientWaitsAtThePickup) {
+    struct Case {
+        const char* name;
+        Mode mode;
+    } cases[] = {{"final bay", {false, false, false}}, {"hand-over", {false, false, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto& b = build(c.mode);
+        auto& pickup = obj("PickupSite");
+        pickup.add_component<game::patientIN>();
+        b.FinalParking();
+        seconds(3);
+        EXPECT_FALSE(completed());
+        EXPECT_FALSE(b.timer2Bool);
+        EXPECT_TRUE(ambulance->active_self());
+        EXPECT_FALSE(rb->is_kinematic);
+        // The patient aboard (the pickup switches itself off): in again, and it acts.
+        pickup.set_active(false);
+        b.FinalPArkingOut();
+        b.FinalParking();
+        seconds(2.2);
+        EXPECT_TRUE(completed() || !ambulance->active_self());
+    }
 }
 
 TEST_F(Parking, EarlyScenesCompleteOnTheOwnVolume) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -237,6 +239,11 @@ TEST_F(Zone, RescueLevelsKeepFlyingAndCompleteAfterTheTimer) {
     EXPECT_TRUE(engine::log_contains("Complete Here"));
     EXPECT_FALSE(engine::log_contains("timer is land ed is > 4.5"));
     EXPECT_FALSE(shown("AMBULANCE 06 (1)"));
+    // Frozen behind the completion screen, the zone goes on updating: the
+    // line still comes once per landing.
+    until(4.0);
+    const auto& log = engine::log_texts();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Complete Here"), 1);
 }
 
 TEST_F(Zone, HandOverRunsItsPhasesAndPutsTheSecondAmbulanceInPlay) {

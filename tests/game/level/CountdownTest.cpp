@@ -118,9 +118,13 @@ TEST_F(Countdown, AnUnshownVideoFailsTheLevelWithItsNotice) {
     EXPECT_TRUE(shown("Canvas/GameOverPanel"));
     EXPECT_TRUE(shown("Canvas/RewardAdUnavailable"));
     EXPECT_EQ(pref("RewardWacthed"), 0);
-    EXPECT_FALSE(gp.IsAlreadyPaused) << "the failure screen is not kept frozen after an unshown video";
+    EXPECT_TRUE(gp.IsAlreadyPaused) << "the failure screen holds the game like any other";
     EXPECT_EQ(eng().time_scale(), 0);
     EXPECT_EQ(listener_volume(), 0);
+    eng().send_app_pause(true);
+    eng().send_app_pause(false);
+    frames(3);
+    EXPECT_EQ(eng().time_scale(), 0);
 }
 
 TEST_F(Countdown, AnEarnedRewardThatWasNotForTheTimerChangesNothing) {

@@ -1,6 +1,9 @@
 // Pause, resume, the ways out of a level, and the in-level scheme buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/scene_manager.h"
 #include "engine/ui/ui_script.h"
 #include "game/rewind/OnTenter1.h"
@@ -92,6 +95,7 @@ TEST_F(Leaving, WaysOutLoadTheirSceneReportAndResetTheRewind) {
             frames(1);
             EXPECT_EQ(eng().scenes().active_index(), c.scene_index);
             EXPECT_EQ(eng().scenes().active_name(), c.scene_name);
+            EXPECT_FALSE(device().spinner_shown()) << "the spinner outlived the scene change it waited for";
         }
     }
 }
@@ -178,6 +182,90 @@ TEST_F(Leaving, ACrashInTheFixtureOffersTheRewindAndPlayBackResumes) {
     frames(70);
     EXPECT_FALSE(game::OnTenter1::rewindBool);
     EXPECT_FALSE(shown("Canvas/RewindPlayBtn"));
+    EXPECT_EQ(eng().time_scale(), 1);
+}
+
+}  // namespace
+}  // namespace level_test
+
+namespace level_test {
+namespace {
+
+// Every state that stops play stays stopped when the app comes back from the
+// background and when the pause screen, opened over it, is closed again.
+TEST_F(Leaving, ScreensThatStopPlayStayStoppedOnReturnAndOnResume) {
+    struct Case {
+        const char* name;
+        int rate_counter;
+        std::function<void(game::GamePlayUI&)> reach;
+    } cases[] = {
+        {"time-bonus offer", 0,
+         [this](game::GamePlayUI&) {
+             frames(60 * 3);
+             EXPECT_TRUE(shown("Canvas/RewardPanel"));
+         }},
+        {"completion with the rate prompt", 2,
+         [this](game::GamePlayUI& gp) {
+             gp.levComp();
+             EXPECT_TRUE(shown("Canvas/RateUs_Panel"));
+         }},
+        {"first completion, no prompt and no banner", 0, [](game::GamePlayUI& gp) { gp.levComp(); }},
+        {"failure with the video-unavailable notice", 0,
+         [this](game::GamePlayUI& gp) {
+             frames(60 * 3);
+             gp.YES_Click();
+             set_pref("RewardWacthed", 2);
+             frames(1);
+             EXPECT_TRUE(shown("Canvas/RewardAdUnavailable"));
+         }},
+        {"crash waiting for the rewind button", 0,
+         [this](game::GamePlayUI&) {
+             eng().find("AMBULANCE 06")->transform().set_position({0, 1, 25});
+             frames(3);
+             EXPECT_TRUE(shown("Canvas/RewindPlayBtn"));
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const char* way : {"background", "pause and resume"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way);
+            TearDown();
+            SetUp();
+            set_pref("RateUs_Counter", c.rate_counter);
+            auto& gp = load(12, [](nlohmann::json& s) { s["objects"][0]["components"][0]["fields"]["timer"] = 2.5; });
+            frames(120);  // past the keepers' own start-up resets
+            c.reach(gp);
+            if (std::string(way) == "background") {
+                eng().send_app_pause(true);
+                frames(2);
+                eng().send_app_pause(false);
+            } else {
+                gp.Pause();
+                frames(2);
+                gp.Resume();
+            }
+            EXPECT_EQ(eng().time_scale(), 0);
+            const float timer = gp.timer;
+            frames(30);
+            EXPECT_EQ(eng().time_scale(), 0);
+            EXPECT_FLOAT_EQ(gp.timer, timer) << "the countdown ran behind the screen";
+        }
+    }
+}
+
+// After the crash, the rewind button still starts the playback that a
+// Resume over the crash must not have run for it.
+TEST_F(Leaving, ResumingOverACrashLeavesTheRewindToTheButton) {
+    auto& gp = load(12);
+    frames(120);
+    eng().find("AMBULANCE 06")->transform().set_position({0, 1, 25});
+    frames(3);
+    gp.Pause();
+    gp.Resume();
+    frames(10);
+    EXPECT_TRUE(shown("Canvas/RewindPlayBtn"));
+    ASSERT_TRUE(engine::ui::click(eng(), "Canvas/RewindPlayBtn"));
+    frames(70);
+    EXPECT_FALSE(game::OnTenter1::rewindBool);
     EXPECT_EQ(eng().time_scale(), 1);
 }
 

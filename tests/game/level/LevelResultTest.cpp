@@ -136,17 +136,14 @@ TEST_F(LevelResult, RatePromptAndBannersFollowTheCounter) {
     struct Run {
         int counter;
         bool prompt;
-        bool frozen_by_banners;
     };
     struct Case {
         const char* name;
         int start;
         std::vector<Run> runs;
     } cases[] = {
-        {"fresh install",
-         0,
-         {{1, false, false}, {2, false, true}, {1, true, false}, {2, false, true}, {1, true, false}, {2, false, true}}},
-        {"rated for good", 11, {{11, false, true}, {11, false, true}, {11, false, true}}},
+        {"fresh install", 0, {{1, false}, {2, false}, {1, true}, {2, false}, {1, true}, {2, false}}},
+        {"rated for good", 11, {{11, false}, {11, false}, {11, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +157,13 @@ TEST_F(LevelResult, RatePromptAndBannersFollowTheCounter) {
             frames(1);
             EXPECT_EQ(pref("RateUs_Counter"), c.runs[i].counter);
             EXPECT_EQ(shown("Canvas/RateUs_Panel"), c.runs[i].prompt);
-            EXPECT_EQ(gp.IsAlreadyPaused, c.runs[i].frozen_by_banners);
-            EXPECT_EQ(eng().time_scale(), 0) << "the completion screen is frozen either way";
+            // With or without the prompt or banners, the screen holds the game,
+            // a return from the background included.
+            EXPECT_TRUE(gp.IsAlreadyPaused);
+            eng().send_app_pause(true);
+            eng().send_app_pause(false);
+            frames(1);
+            EXPECT_EQ(eng().time_scale(), 0);
         }
     }
 }
@@ -195,7 +197,7 @@ TEST_F(LevelResult, RatingLaterKeepsTheCompletionScreenFrozenWhenAStoreIsPresent
     struct Case {
         int play_services;
         bool frozen;
-    } cases[] = {{0, true}, {1, false}};
+    } cases[] = {{0, true}, {1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.play_services);
         TearDown();

@@ -176,18 +176,37 @@ TEST_F(RewindFlow, TheTenthCrashBehavesLikeTheFirst) {
 
 // The clock is only wound back by ReverseOn, 4 s after an end: a playback
 // started before that finds it still at 1 and ends in its first frame.
-TEST_F(RewindFlow, ASecondPlaybackBeforeReverseOnEndsInItsFirstFrame) {
-    load({{"Car", 0, 5}, {"Heli", 20, 3}});
-    frames(400);
-    crash_and_press();
-    ASSERT_GE(play_back(), 31);
-    wait_armed();
-    crash_and_press();
-    EXPECT_EQ(play_back(), 1);
-    EXPECT_FALSE(OnTenter1::rewindBool);
-    EXPECT_FLOAT_EQ(slider().value, 298);
-    frames(5 * 60);
-    EXPECT_EQ(count_log("reverse comp"), 2);
+// Crashing again within 4 s of a rewind: the first playback's ReverseOn is
+// still pending. The second playback runs as long as the first, both when it
+// starts with that ReverseOn still to come and when it falls in its middle.
+TEST_F(RewindFlow, ASecondPlaybackBeforeReverseOnRunsToItsEnd) {
+    struct Case {
+        const char* name;
+        int frames_after_arming;  // from 60: the ReverseOn lands mid-playback
+    } cases[] = {{"at once", 0}, {"ReverseOn during the playback", int(2.9 * 60)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        load({{"Car", 0, 5}, {"Heli", 20, 3}});
+        frames(400);
+        crash_and_press();
+        const int first = play_back();
+        ASSERT_GE(first, 31);
+        wait_armed();
+        frames(c.frames_after_arming);
+        crash_and_press();
+        EXPECT_NEAR(play_back(), first, 1);
+        EXPECT_FALSE(OnTenter1::rewindBool);
+        EXPECT_FLOAT_EQ(slider().value, 298);
+        frames(5 * 60);
+        EXPECT_EQ(count_log("reverse comp"), 2);
+        EXPECT_FALSE(level().reverisssng);
+        // The wound-back clock lets a third playback run its full length too.
+        wait_armed();
+        crash_and_press();
+        EXPECT_NEAR(play_back(), first, 1);
+    }
 }
 
 // While the rewind re-arms, a crash stops the recording at once but is only
