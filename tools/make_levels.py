@@ -204,7 +204,7 @@ class Level:
         self.objects.insert(1, canvas)
         # The mission's own HUD sits on a canvas below the level's screens,
         # so pause, result and loading screens cover it.
-        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1)],
+        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1, expand=True)],
                                    children=self.hud_children))
         # The main camera goes first: components look up "Camera" by name,
         # and the canvas holds a button of that name too.

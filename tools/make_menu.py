@@ -26,6 +26,9 @@ PANEL = [1, 1, 1, 0.92]
 DARK = [0.06, 0.10, 0.18, 0.78]
 WHITE = [1, 1, 1, 1]
 INK = [0.12, 0.16, 0.26, 1]
+# Every screen is laid out inside 1280 x 720; the canvas grows past that on
+# other window shapes instead of cutting it.
+CANVAS = {"type": "Canvas", "fields": {"expand": True}}
 
 CAREER = [("lev1", "Level1"), ("lev2", "Level9"), ("lev2B", "Level9B"), ("lev2C", "Level9C"), ("lev3", "Level2"),
           ("lev3B", "Level2B"), ("lev4", "Level3"), ("lev5", "Level4"), ("lev6", "Level14"), ("lev7", "Level15")]
@@ -282,7 +285,7 @@ def menu():
         fields["Blue%d" % k] = "Canvas/Options/Blue%d" % k
         fields["Dark%d" % k] = "Canvas/Options/Dark%d" % k
     scene = {"objects": [
-        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MainMenu", "fields": fields}],
+        {"name": "Canvas", "components": [CANVAS, {"type": "MainMenu", "fields": fields}],
          "children": canvas_children},
         {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "Music", "loop": True,
                                                                             "play_on_awake": False, "volume": 0.6}}]},
@@ -295,7 +298,7 @@ def menu():
 
 def splash():
     return {"objects": [
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Canvas", "components": [CANVAS], "children": [
             {"name": "Background", "components": [rect(stretch=True), image(WHITE, "sky_gradient", False)]},
             {"name": "Card", "components": [rect((0, 40), (560, 300)), image(WHITE, "title_card", False)]},
             label("Title", "VELMORA", (0, 60), (900, 130), 110, WHITE),
