@@ -147,6 +147,7 @@ class Level:
         self.has_amb = False
         self.has_amb2 = False
         self.plan = []
+        self.stages = []           # (shown when this object appears, objective line); the first has None
 
     # -- common parts
     def base(self):
@@ -201,16 +202,41 @@ class Level:
             # The last level has no successor: its completion screen offers
             # restart and the menu only.
             canvas["children"].append({"name": "CompletePanel", "children": [{"name": "NextButton", "active": False}]})
+        canvas["components"].append(comp("ResultSummary", title=s.get("title", self.name),
+                                         complete_panel="Canvas/CompletePanel",
+                                         complete_text="Canvas/CompletePanel/Summary",
+                                         fail_panel="Canvas/GameOverPanel", fail_text="Canvas/GameOverPanel/Reason"))
+        if self.index == len(BUILD) - 1:
+            # Nothing comes after the last level: the menu is the way on.
+            canvas["children"][-1]["children"].append({"name": "MenuButton", "components": [
+                rect((0, -20), (320, 66)),
+                comp("Image", color=[0.2, 0.68, 0.36, 1], sprite="button_rounded", slice_border=40, slice_units=22)],
+                "children": [{"name": "Label", "components": [comp(
+                    "Text", text="Back to the menu", font="DejaVuSans-Bold", font_size=28, color=WHITE,
+                    raycast_target=False)]}]})
         self.objects.insert(1, canvas)
         # The mission's own HUD sits on a canvas below the level's screens,
         # so pause, result and loading screens cover it.
-        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1, expand=True)],
+        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1, expand=True),
+                                                      self.guide()],
                                    children=self.hud_children))
         # The main camera goes first: components look up "Camera" by name,
         # and the canvas holds a button of that name too.
         cams = [o for o in self.objects if o.get("name") == "Camera" or o.get("prefab") == "ambulance_camera"]
         rest = [o for o in self.objects if o not in cams]
         return {"objects": cams + rest}
+
+    def stage(self, when, line):
+        """The objective line from the moment `when` is shown (None: from the start)."""
+        self.stages.append((when, line))
+
+    def guide(self):
+        stages = self.stages or [(None, self.mission.get("objective", ""))]
+        return comp("ObjectiveGuide", line="HUD/Objective", stage_lines=[t for _, t in stages],
+                    advance_when=[w for w, _ in stages[1:]],
+                    banner=["HUD/TitleBack", "HUD/MissionTitle", "HUD/Objective"],
+                    screens=["Canvas/" + p for p in ("PausePanel", "GameOverPanel", "CompletePanel", "RewardPanel",
+                                                     "RateUs_Panel")])
 
     def keeper(self, path):
         self.keepers.append(path)
@@ -265,7 +291,7 @@ def fly_leg(L, route, alt):
         L.plan.append({"fly": [p[0], alt, p[1]], "within": 8})
 
 
-def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None, tight=False):
+def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None, tight=False, beacon_active=True):
     """Landing circle over a landing zone (Islanded)."""
     x, z = zone_xz
     zone_fields = {"heli": HELI, "LandingSign": "LandingZone/LandingSign"}
@@ -280,8 +306,22 @@ def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None,
         L.objects.append({"prefab": "landing_circle", "name": "LandingCircle", "position": [x, ground, z],
                           "scale": [0.75, 1, 0.75] if tight else [1, 1, 1],
                           "components": [{"type": "leCircTrigger", "fields": fields}]})
-    L.objects.append(beacon("LandingBeacon", (x + 7, ground, z + 7), GREEN, height=40, ring=False))
+    # Shown by the last hoop where a route leads here: one marker at a time.
+    L.objects.append(beacon("LandingBeacon", (x + 7, ground, z + 7), GREEN, height=40, ring=False,
+                            active=beacon_active))
     L.hud_children.append(ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False))
+
+
+TAKE_OFF = "Throttle up first, then climb and fly through the orange rings"
+LAND = "Slow down and land gently in the green circle"
+
+
+def flight_stages(L, route):
+    if route:
+        L.stage(None, TAKE_OFF)
+        L.stage("LandingBeacon", LAND)
+    else:
+        L.stage(None, "Throttle up, climb, then " + LAND[0].lower() + LAND[1:])
 
 
 def plan_land(L, zone_xz, ground, wait_complete=True):
@@ -311,7 +351,8 @@ def build_fly_island(L):
     L.plan.append({"throttle": 1.0, "slider": THROTTLE})
     L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
     fly_leg(L, route, alt)
-    landing_finish(L, goal, ground, finger=s.get("finger", False))
+    flight_stages(L, route)
+    landing_finish(L, goal, ground, finger=s.get("finger", False), beacon_active=not route)
     L.plan.append({"fly": [goal[0], alt * 0.6, goal[1]], "within": 10})
     plan_land(L, goal, ground)
 
@@ -414,7 +455,8 @@ def build_rescue_fly(L):
         L.hoops("Route", [(p[0], alt, p[1]) for p in route], start)
     L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
     fly_leg(L, route, alt)
-    landing_finish(L, goal, ground, tight=s.get("tight", False))
+    flight_stages(L, route)
+    landing_finish(L, goal, ground, tight=s.get("tight", False), beacon_active=not route)
     L.plan.append({"fly": [goal[0], alt * 0.6, goal[1]], "within": 10})
     plan_land(L, goal, ground)
 
@@ -483,6 +525,11 @@ def build_airlift(L):
         ui_text("PickMsg", "Hover down into the circle over the ambulance", (0, -170), font_size=26, active=False),
         ui_image("UpFinger", "hand_pointer", (-420, 0), (110, 110), anchor=(1, 0.5), active=False),
         ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]
+    L.stage(None, "Fly to the crashed ambulance at the red beacon")
+    L.stage("HUD/PickMsg", "Hover down into the circle over the ambulance")
+    L.stage("HUD/PickButton", "Tap Pick up to hook the ambulance, then lift it")
+    L.stage("DropArea", "Fly the ambulance to the yellow drop area")
+    L.stage("HUD/DropButton", "Hold low over the area and tap Drop to set it down")
     # Plan: wait out the accident view, fly to the site, hover down, hook,
     # carry, drop, watch the finish.
     L.plan[-1:] = [{"wait": 5.5}, {"throttle": 1.0, "slider": THROTTLE}]
@@ -660,9 +707,13 @@ def build_mission(L):
     for k, g in enumerate(legs):
         nxt = "Destination%d" % (k + 1)
         last = k + 1 == len(legs)
+        arrive = None if k == 0 else "Destination%d" % k
         if "pickup" in g:
             x, z = g["pickup"]
             name = "PickupSite%d" % k
+            L.stage(arrive, "Drive to the patient: follow the markers")
+            L.stage("Canvas/PickupOverlay", "Tap the ambulance doors to open them")
+            L.stage(name + "/Bench", "The paramedic is bringing the patient aboard")
             plan_drive(L, g.get("via", []), vehicle)
             L.route_points.setdefault(vehicle, []).extend(g.get("via", []))
             if g.get("guide_arrows"):
@@ -683,6 +734,12 @@ def build_mission(L):
             x, z = g["bay"]
             mode = g.get("mode", "final")
             name = "Bay%d" % k
+            after_island = k > 0 and "island" in legs[k - 1]
+            L.stage(arrive, {"next": "Stop in the first-aid post's bay",
+                             "transfer": "Drive to the bay beside the helicopter"}.get(
+                mode, "Drive the patient to the clinic" if after_island else "Park in the hospital bay"))
+            if mode == "transfer":
+                L.stage(name + "/Cam1", "Handing the patient over to the helicopter")
             f = {"ambualce": vehicle, "text": "HUD/Objective"}
             if mode == "next":
                 f.update({"isNextHospital": True, "nextDestination": nxt})
@@ -734,6 +791,7 @@ def build_mission(L):
                 L.plan.append({"throttle": 1.0, "slider": THROTTLE})
         elif "fly" in g:
             alt = g.get("alt", 55)
+            L.stage(None if k == 0 else "HUD/HeliControls", TAKE_OFF)
             hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
             if heli_first:
                 L.plan.append({"throttle": 1.0, "slider": THROTTLE})
@@ -763,7 +821,9 @@ def build_mission(L):
                     obj("Stretcher", (1.2, 0, -4.5), active=False, children=[
                         visual("Bed", (0, 0.75, 0), [0.7, 0.12, 2.0], "box", WHITE),
                         visual("Patient", (0, 0.95, 0), [0.5, 0.3, 1.6], "capsule", [0.9, 0.8, 0.7, 1])])]))
-            landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"))
+            L.stage(arrive, LAND)
+            landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"),
+                           beacon_active=False)
             L.objects.append(arrow_marker("Destination%d" % k, (x, ground, z), active=False, height=50))
             L.plan.append({"fly": [x, g.get("approach", 33), z], "within": 10})
             L.plan.append({"fly": [x, ground + 12, z], "within": 4.5, "timeout": 90})

@@ -49,6 +49,13 @@ std::string level_clear_key(int build_index);
 // "FirstAttempt2" for the level at build index 2: named by the index itself.
 std::string first_attempt_key(int build_index);
 
+// Our own records, beside the keys above and never one of them (README, Saved
+// state): whole seconds, 0 while the level has no cleared run.
+// "vm.best_left.Level5": the most countdown time left at a clear.
+std::string best_time_left_key(std::string_view scene);
+// "vm.fastest.Level1": the shortest time a clear took.
+std::string fastest_time_key(std::string_view scene);
+
 // ---- analytics numbering -----------------------------------------------------
 
 enum class LevelEvent { Start, Restart, Next, Fail, Clear };
