@@ -176,8 +176,9 @@ class Level:
             # Every level has a hazard that offers the rewind: roadworks on
             # the road behind the ambulance, or a no-fly zone past the island.
             if self.has_amb:
-                x, z = s["start"][0], s["start"][1]
-                crash_volume(self, "CrashVolumeRoadworks", (x, 1.5, z - 32), (8, 3, 4))
+                x, z, yaw = s["start"][0], s["start"][1], math.radians(s["start"][2])
+                crash_volume(self, "CrashVolumeRoadworks", (x - math.sin(yaw) * 32, 1.5, z - math.cos(yaw) * 32),
+                             (8, 3, 4))
             else:
                 crash_volume(self, "CrashVolumeNoFly", (60, 40, 362), (24, 40, 4))
         keepers = self.keepers
@@ -316,6 +317,24 @@ TAKE_OFF = "Throttle up first, then climb and fly through the orange rings"
 LAND = "Slow down and land gently in the green circle"
 
 
+def flight_lesson(L):
+    """The first flight's lesson, a card under the mission line that moves
+    on as the player does: at the first ring passed, then at the landing."""
+    L.hud_children.append(obj("Lesson", components=[
+        rect((0, -198), (780, 64), (0.5, 1)),
+        comp("Image", color=[0.04, 0.07, 0.12, 0.7], sprite="panel_dark", slice_border=48, slice_units=24,
+             raycast_target=False),
+        comp("ObjectiveGuide", line="HUD/Lesson/Text", stage_lines=[
+            "First flight: throttle up (R), push the stick up to climb, fly into the ring",
+            "Steer with the stick and fly from ring to ring",
+            "To land: sink slowly and touch down inside the green circle"],
+            advance_when=["Route/Hoop1", "Destination1"], banner=["HUD/Lesson"],
+            screens=["Canvas/" + p for p in ("PausePanel", "GameOverPanel", "CompletePanel", "RewardPanel",
+                                             "RateUs_Panel")])],
+        children=[obj("Text", components=[rect((0, 0), (740, 60)), comp(
+            "Text", text="", font_size=20, color=WHITE, raycast_target=False, font="DejaVuSans-Bold")])]))
+
+
 def flight_stages(L, route):
     if route:
         L.stage(None, TAKE_OFF)
@@ -430,13 +449,53 @@ def rescue_start(L, start, first):
     L.plan.append({"throttle": 1.0, "slider": THROTTLE})
 
 
+STRIPE_RED = [0.9, 0.16, 0.12, 1]
+STRIPE_WHITE = [0.96, 0.96, 0.96, 1]
+CONE = [1.0, 0.45, 0.08, 1]
+
+
+def roadworks(size):
+    """Road barriers across the front and back of a ground hazard, red and
+    white boards on posts, with cones along both sides."""
+    sx, sy, sz = size
+    kids = []
+    n = max(2, int(round(sx / 1.2)))
+    w = sx / n
+    for side, z in (("Front", -sz / 2), ("Back", sz / 2)):
+        for k in range(n):
+            x = -sx / 2 + w * (k + 0.5)
+            kids.append(visual("%sBoard%d" % (side, k), (x, 0.1, z), [w * 1.01, 0.45, 0.12], "box",
+                               STRIPE_RED if k % 2 == 0 else STRIPE_WHITE, 0.25))
+        for k, x in enumerate((-sx / 2 + 0.2, sx / 2 - 0.2)):
+            kids.append(visual("%sPost%d" % (side, k), (x, -0.6, z), [0.14, 1.3, 0.14], "box", [0.3, 0.3, 0.32, 1]))
+    cones = max(2, int(sz / 1.4))
+    for side, x in (("L", -sx / 2 - 0.4), ("R", sx / 2 + 0.4)):
+        for k in range(cones):
+            z = -sz / 2 + sz * (k + 0.5) / cones
+            kids.append(visual("Cone%s%d" % (side, k), (x, -sy / 2 + 0.4, z), [0.5, 0.8, 0.5], "cone", CONE, 0.2))
+    return kids
+
+
+def no_fly_wall(size):
+    """An airborne hazard: a wall of red and white bands between two masts,
+    unlike the open orange hoops a route flies through."""
+    sx, sy, sz = size
+    bands = max(3, int(sy / 4))
+    h = sy / bands
+    kids = [visual("Band%d" % k, (0, -sy / 2 + h * (k + 0.5), 0), [sx, h * 1.01, max(0.6, sz * 0.25)], "box",
+                   STRIPE_RED if k % 2 == 0 else STRIPE_WHITE, 0.3) for k in range(bands)]
+    kids += [visual("Mast%d" % k, (x, 0, 0), [1.0, sy + 2, 1.0], "cylinder", [0.25, 0.25, 0.28, 1], 0.0)
+             for k, x in enumerate((-sx / 2, sx / 2))]
+    return kids
+
+
 def crash_volume(L, name, pos, size, marker=True):
-    """A crash volume, drawn as a red warning block so a player sees it."""
+    """A crash volume, drawn as what it is: roadworks on a road, a warning
+    wall in the air."""
     o = {"prefab": "crash_volume", "name": name, "position": list(pos),
          "components": [{"type": "BoxCollider", "fields": {"size": list(size)}}]}
     if marker:
-        o["children"] = [visual("Warning", (0, 0, 0), [size[0] * 0.98, size[1] * 0.98, size[2] * 0.98], "box",
-                                [0.95, 0.2, 0.15, 1], 0.35)]
+        o["children"] = roadworks(size) if pos[1] < 10 else no_fly_wall(size)
     L.objects.append(o)
 
 
@@ -486,7 +545,9 @@ def build_airlift(L):
     L.objects.append(obj("AccidentSite", (sx, 0, sz), children=[
         parked_ambulance("Wreck", (0, 0, 0), 35),
         obj("Hook", (0, 13, 0), tag="heliAccidentview", components=[trigger_box((5, 6, 5))]),
-        visual("Smoke", (1, 4, 1), [2.5, 2.5, 2.5], "sphere", [0.35, 0.35, 0.35, 1]),
+        obj("Smoke", (1, 3, 1), children=[
+            visual("Puff%d" % k, (0.4 * k, 1.6 * k, -0.3 * k), [1.6 + 0.7 * k] * 3, "sphere",
+                   [0.42 + 0.1 * k, 0.42 + 0.1 * k, 0.44 + 0.1 * k, 1]) for k in range(4)]),
         beacon("Beacon", (6, 0, 6), RED, height=45, ring=False)]))
     L.objects.append({"prefab": "landing_circle", "name": "AccidentCircle", "position": [sx, 0, sz],
                       "components": [{"type": "leCircTrigger", "fields": {
@@ -676,6 +737,12 @@ def build_mission(L):
         hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
         fl = [g for g in legs if "fly" in g][0]["fly"][0]
         L.add_heli(hp, yaw=s.get("heli_yaw", yaw_towards((hp[0], hp[2]), fl)), enabled=heli_first, active=not cutscene)
+    if uses_heli and "heli_at" in s:
+        hp = s["heli_at"]
+        L.objects.append(obj("HeliPad", (hp[0], 0, hp[2]), children=[
+            visual("Mark", (0, 0.2, 0), [10, 0.05, 10], "cylinder", [0.95, 0.8, 0.2, 1], 0.3)]))
+    if s.get("lesson"):
+        flight_lesson(L)
     if uses_amb2:
         g = [g for g in legs if g.get("handover")][0]
         ix, iz = g["island"]
@@ -930,9 +997,11 @@ LEVELS = [
      "legs": [{"pickup": (-160, -60), "yaw": 0},
               dict(HOSPITAL_BAY, via=[(-160, -96), (-56, -96)])]},
     # Index 3: landing at the island hands over to the second ambulance.
-    {"scene": "Level9", "kind": "mission", "title": "Island clinic",
+    # The first flight: from the open field west of town, clear of buildings,
+    # with the flying lesson on screen.
+    {"scene": "Level9", "kind": "mission", "title": "Island clinic", "heli_at": RESCUE_BASE, "lesson": True,
      "objective": "Fly to the island, then drive the patient to the clinic",
-     "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},
+     "legs": [island_flight([(-215, -120), (-215, 90), (-90, 215)]), ISLAND_HANDOVER, ISLAND_BAY]},
     # Index 4: the landing zone completes at once; the circle shows its finger.
     {"scene": "Level9B", "kind": "fly_island", "title": "Island run", "finger": True,
      "objective": "Fly to the island and land in the green circle",
@@ -948,9 +1017,10 @@ LEVELS = [
      "legs": [{"pickup": (-96, 10), "yaw": 0, "guide_arrows": True},
               dict(HOSPITAL_BAY, via=[(-96, -96), (-56, -96)])]},
     # Index 7: pickup, hand-over to the helicopter, landing at the island completes.
-    {"scene": "Level2B", "kind": "mission", "title": "Airlift to the island", "start": (-160, -150, 0),
+    # Starts north of the pickup, coming down the west road.
+    {"scene": "Level2B", "kind": "mission", "title": "Airlift to the island", "start": (-160, 30, 180),
      "objective": "Pick up the patient, hand over to the helicopter, land on the island",
-     "legs": [{"pickup": (-160, -60), "yaw": 0},
+     "legs": [{"pickup": (-160, -60), "yaw": 180},
               dict(TRANSFER_BAY, via=[(-160, -96), (-72, -96)]),
               island_flight([(-32, 40), (0, 160)]), {"island": ISLAND}]},
     {"scene": "Level3", "kind": "mission", "title": "Two stops", "start": (-32, -150, 0),
@@ -978,10 +1048,11 @@ LEVELS = [
               dict(TRANSFER_BAY, via=[(160, -96), (-72, -96)]),
               island_flight([(60, 0), (120, 140), (40, 240)], alt=60), ISLAND_HANDOVER, ISLAND_BAY]},
     # ---- Challenge (12-19): the countdown runs.
-    {"scene": "Level5", "kind": "mission", "title": "Against the clock", "start": (-160, -150, 0), "timer": 130,
+    # Starts on the middle road and loops back past the hospital's block.
+    {"scene": "Level5", "kind": "mission", "title": "Against the clock", "start": (32, -150, 0), "timer": 130,
      "objective": "Beat the clock to the hospital",
-     "legs": [{"pickup": (-160, -10), "yaw": 0},
-              dict(HOSPITAL_BAY, via=[(-160, -96), (-56, -96)])]},
+     "legs": [{"pickup": (32, -10), "yaw": 0},
+              dict(HOSPITAL_BAY, via=[(32, 32), (-32, 32), (-32, -96), (-56, -96)])]},
     {"scene": "Level10", "kind": "mission", "title": "Island sprint", "timer": 100,
      "objective": "Fly to the island and drive the patient to the clinic in time",
      "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},
