@@ -129,6 +129,13 @@ def yaw_towards(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
 
 
+def look_at(eye, target):
+    """The rotation of a camera at `eye` looking at `target` (pitch down positive)."""
+    dx, dy, dz = (target[k] - eye[k] for k in range(3))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
+
+
 # ---------------------------------------------------------------- level builder
 
 class Level:
@@ -552,12 +559,19 @@ def build_airlift(L):
     L.objects.append({"prefab": "landing_circle", "name": "AccidentCircle", "position": [sx, 0, sz],
                       "components": [{"type": "leCircTrigger", "fields": {
                           "Heli": HELI, "Helipos": "AccidentCircle/Centre", "downFinger": "HUD/DownFinger"}}]})
-    L.objects.append(obj("AccidentCam", (sx + 25, 18, sz - 25), rotation=[25, -45, 0], active=False,
+    # Aimed at where the helicopter hovers to hook up, not at the ground, so it stays in view.
+    L.objects.append(obj("AccidentCam", (sx + 25, 18, sz - 25), rotation=look_at((sx + 25, 18, sz - 25), (sx, 10, sz)),
+                         active=False,
                          components=[comp("Camera", depth=2, far_clip=1200)]))
     dx, dz = drop
     L.objects.append(obj("DropArea", (dx, 0, dz), active=False, tag="BackMan",
                          components=[trigger_box((16, 40, 16), (0, 20, 0))],
-                         children=[visual("Mark", (0, 0.1, 0), [16, 0.05, 16], "cylinder", [0.95, 0.8, 0.2, 1], 0.5)]))
+                         # A square with a cross, unlike the round landing circles.
+                         children=[visual("Mark", (0, 0.1, 0), [16, 0.05, 16], "box", [0.95, 0.8, 0.2, 1], 0.5),
+                                   visual("CrossA", (0, 0.14, 0), [20, 0.05, 1.4], "box", [0.2, 0.2, 0.22, 1], 0.0,
+                                          rotation=[0, 45, 0]),
+                                   visual("CrossB", (0, 0.14, 0), [20, 0.05, 1.4], "box", [0.2, 0.2, 0.22, 1], 0.0,
+                                          rotation=[0, -45, 0])]))
     L.objects.append(beacon("DropPoint", (dx, 0, dz), [0.95, 0.8, 0.2, 1], height=45, ring=False))
     # The carry route: markers the helicopter flies through (tag "checkpoint").
     kids = []
@@ -779,7 +793,7 @@ def build_mission(L):
             x, z = g["pickup"]
             name = "PickupSite%d" % k
             L.stage(arrive, "Drive to the patient: follow the markers")
-            L.stage("Canvas/PickupOverlay", "Tap the ambulance doors to open them")
+            L.stage(name + "/ParkingSign", "Stop in the zone and tap the ambulance doors")
             L.stage(name + "/Bench", "The paramedic is bringing the patient aboard")
             plan_drive(L, g.get("via", []), vehicle)
             L.route_points.setdefault(vehicle, []).extend(g.get("via", []))
@@ -822,15 +836,20 @@ def build_mission(L):
             if g.get("no_building"):
                 kids.append({"name": "Building", "active": False})
             if mode == "transfer":
+                hx, _, hz = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+                heli_local = (hx - x, 1.6, hz - z)
+                cam1 = (heli_local[0] + 13, 6.0, heli_local[2] - 11)
+                cam2 = (heli_local[0] - 12, 4.5, heli_local[2] - 12)
                 # The bay's zone is this bay's marker: the transfer hides it in
                 # the same frame as the ambulance, so the ambulance vanishing
                 # from the zone is not taken for it driving out.
                 f["currentDestination"] = name + "/Zone"
                 kids += [{"name": "Marker", "active": False},
                          {"name": "Zone", "children": [visual("Glow", (0, 1.0, 0), [0.6, 0.6, 0.6], "sphere", GREEN, 0.8)]},
-                         obj("Cam1", (8, 5, 14), rotation=[15, -150, 0], active=False,
+                         # The hand-over shots frame the helicopter whole, in the middle of the view.
+                         obj("Cam1", cam1, rotation=look_at(cam1, heli_local), active=False,
                              components=[comp("Camera", depth=2)]),
-                         obj("Cam2", (-8, 4, 16), rotation=[10, 150, 0], active=False,
+                         obj("Cam2", cam2, rotation=look_at(cam2, heli_local), active=False,
                              components=[comp("Camera", depth=2)]),
                          obj("Patient", (3, 0, 18), active=False, children=[
                              visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule", [0.9, 0.8, 0.7, 1])])]
