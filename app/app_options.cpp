@@ -65,6 +65,8 @@ Window:
   --quit-after S        quit after S seconds
   --print-fps           vsync off; print the frame rate and the start-up time at exit
   --screenshot-at S:FILE   save a screenshot at S seconds (repeatable)
+  --bot NAME, --dt SECONDS   as headless: the bot plays in the window, in fixed steps
+  --screenshot-when-done FILE   with --bot: a screenshot a second after the bot is done, then quit
   --record FILE         record this session's input for --replay
 Device, services and ads (for testing every branch):
   --platform android|ios|desktop   --offline   --memory-mb N   --store-app present|absent
@@ -142,7 +144,7 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
                                (a == "--dt" ? ", at most 1)" : ")"),
                        false;
             if (a == "--seconds") o.seconds = d;
-            else if (a == "--dt") o.dt = d;
+            else if (a == "--dt") o.dt = d, o.dt_given = true;
             else o.quit_after = d;
         } else if (a == "--frames") {
             if (!value(a, v)) return false;
@@ -154,6 +156,9 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
         } else if (a == "--window") {
             if (!value(a, v)) return false;
             if (!to_size(v, o.window_w, o.window_h)) return error = "--window: bad size \"" + v + "\" (WxH)", false;
+        } else if (a == "--screenshot-when-done") {
+            if (!value(a, v)) return false;
+            o.screenshot_when_done = v;
         } else if (a == "--screenshot-at") {
             if (!value(a, v)) return false;
             auto colon = v.find(':');

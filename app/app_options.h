@@ -23,10 +23,11 @@ struct AppOptions {
     std::optional<double> seconds;
     std::optional<long> frames;
     double dt = 1.0 / 60.0;
+    bool dt_given = false;  // --dt on the command line: a window runs fixed steps too
     std::filesystem::path data_dir;
     std::filesystem::path log_file;
     std::filesystem::path content_dir;
-    std::string bot;                      // headless waypoint bot name
+    std::string bot;  // headless waypoint bot name
     bool quiet = false;
     // Desktop
     int window_w = 1280, window_h = 720;
@@ -34,6 +35,7 @@ struct AppOptions {
     std::optional<double> quit_after;
     bool print_fps = false;  // frame rate and start-up time on stdout at exit (vsync off)
     std::vector<std::pair<double, std::filesystem::path>> screenshots;
+    std::filesystem::path screenshot_when_done;  // windowed --bot: the screen a second after its plan ends
     std::filesystem::path record, replay;
     // Options owned by the device, analytics and ads layers, in order.
     std::vector<std::pair<std::string, std::string>> layer_options;

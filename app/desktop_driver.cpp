@@ -143,15 +143,13 @@ int run_desktop(const AppOptions& o) {
         }
         script->set_dump_file(o.dump_file);
     }
-    // A bot plays in the window as it does headless, over live input.
+    // A bot plays in the window as it does headless (gallery shots, demos).
     std::unique_ptr<Bot> bot;
-    if (!o.bot.empty()) {
-        bot = make_bot(o.bot);
-        if (!bot) {
-            std::cerr << "velmora: unknown bot \"" << o.bot << "\"\n";
-            return 2;
-        }
+    if (std::string why; !o.bot.empty() && !(bot = make_bot(o.bot, &why))) {
+        std::cerr << "velmora: " << (why.empty() ? "unknown bot \"" + o.bot + "\"" : why) << "\n";
+        return 2;
     }
+    std::optional<double> bot_done_at;
     DesktopWindow window;
     std::string error;
     if (!window.open(std::clamp(o.window_w, 320, 16384), std::clamp(o.window_h, 240, 16384), o.fullscreen, error)) {
@@ -200,7 +198,7 @@ int run_desktop(const AppOptions& o) {
         });
         if (!running) break;
         auto now = Clock::now();
-        double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        double dt = first || o.dt_given ? o.dt : std::chrono::duration<double>(now - last).count();
         last = now;
         first = false;
 
@@ -221,7 +219,7 @@ int run_desktop(const AppOptions& o) {
         render.set_drawable_size(d.x, d.y);
 
         if (script && !script->apply_due(*engine, elapsed)) break;
-        if (bot && !bot->step(*engine, elapsed)) break;
+        if (bot && !bot_done_at && !bot->step(*engine, elapsed)) bot_done_at = elapsed;
         engine->frame(dt);
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
         render.finish_frame();
@@ -233,6 +231,11 @@ int run_desktop(const AppOptions& o) {
             std::string message;
             render.write_screenshot(shots[next_shot].second, 1, message);
             ++next_shot;
+        }
+        if (bot_done_at && !o.screenshot_when_done.empty() && elapsed >= *bot_done_at + 1.0) {
+            std::string message;
+            render.write_screenshot(o.screenshot_when_done, 1, message);
+            break;
         }
         window.swap();
         if (o.print_fps) fps.frame_shown();

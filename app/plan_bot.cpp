@@ -149,7 +149,8 @@ public:
                 started_ = true;
                 step_start_ = now;
                 stuck_since_ = now;
-                engine::log_info("plan step " + std::to_string(index_) + ": " + s.dump());
+                engine::log_info("plan step " + std::to_string(index_) + " at " + std::to_string(now) +
+                                 " s: " + s.dump());
             }
             const double timeout = s.value("timeout", 120.0);
             if (now - step_start_ > timeout) {

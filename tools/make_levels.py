@@ -129,6 +129,13 @@ def yaw_towards(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
 
 
+def look_at(eye, target):
+    """The rotation of a camera at `eye` looking at `target` (pitch down positive)."""
+    dx, dy, dz = (target[k] - eye[k] for k in range(3))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
+
+
 # ---------------------------------------------------------------- level builder
 
 class Level:
@@ -147,6 +154,7 @@ class Level:
         self.has_amb = False
         self.has_amb2 = False
         self.plan = []
+        self.stages = []           # (shown when this object appears, objective line); the first has None
 
     # -- common parts
     def base(self):
@@ -175,8 +183,9 @@ class Level:
             # Every level has a hazard that offers the rewind: roadworks on
             # the road behind the ambulance, or a no-fly zone past the island.
             if self.has_amb:
-                x, z = s["start"][0], s["start"][1]
-                crash_volume(self, "CrashVolumeRoadworks", (x, 1.5, z - 32), (8, 3, 4))
+                x, z, yaw = s["start"][0], s["start"][1], math.radians(s["start"][2])
+                crash_volume(self, "CrashVolumeRoadworks", (x - math.sin(yaw) * 32, 1.5, z - math.cos(yaw) * 32),
+                             (8, 3, 4))
             else:
                 crash_volume(self, "CrashVolumeNoFly", (60, 40, 362), (24, 40, 4))
         keepers = self.keepers
@@ -201,16 +210,41 @@ class Level:
             # The last level has no successor: its completion screen offers
             # restart and the menu only.
             canvas["children"].append({"name": "CompletePanel", "children": [{"name": "NextButton", "active": False}]})
+        canvas["components"].append(comp("ResultSummary", title=s.get("title", self.name),
+                                         complete_panel="Canvas/CompletePanel",
+                                         complete_text="Canvas/CompletePanel/Summary",
+                                         fail_panel="Canvas/GameOverPanel", fail_text="Canvas/GameOverPanel/Reason"))
+        if self.index == len(BUILD) - 1:
+            # Nothing comes after the last level: the menu is the way on.
+            canvas["children"][-1]["children"].append({"name": "MenuButton", "components": [
+                rect((0, -20), (320, 66)),
+                comp("Image", color=[0.2, 0.68, 0.36, 1], sprite="button_rounded", slice_border=40, slice_units=22)],
+                "children": [{"name": "Label", "components": [comp(
+                    "Text", text="Back to the menu", font="DejaVuSans-Bold", font_size=28, color=WHITE,
+                    raycast_target=False)]}]})
         self.objects.insert(1, canvas)
         # The mission's own HUD sits on a canvas below the level's screens,
         # so pause, result and loading screens cover it.
-        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1)],
+        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1, expand=True),
+                                                      self.guide()],
                                    children=self.hud_children))
         # The main camera goes first: components look up "Camera" by name,
         # and the canvas holds a button of that name too.
         cams = [o for o in self.objects if o.get("name") == "Camera" or o.get("prefab") == "ambulance_camera"]
         rest = [o for o in self.objects if o not in cams]
         return {"objects": cams + rest}
+
+    def stage(self, when, line):
+        """The objective line from the moment `when` is shown (None: from the start)."""
+        self.stages.append((when, line))
+
+    def guide(self):
+        stages = self.stages or [(None, self.mission.get("objective", ""))]
+        return comp("ObjectiveGuide", line="HUD/Objective", stage_lines=[t for _, t in stages],
+                    advance_when=[w for w, _ in stages[1:]],
+                    banner=["HUD/TitleBack", "HUD/MissionTitle", "HUD/Objective"],
+                    screens=["Canvas/" + p for p in ("PausePanel", "GameOverPanel", "CompletePanel", "RewardPanel",
+                                                     "RateUs_Panel")])
 
     def keeper(self, path):
         self.keepers.append(path)
@@ -265,7 +299,7 @@ def fly_leg(L, route, alt):
         L.plan.append({"fly": [p[0], alt, p[1]], "within": 8})
 
 
-def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None, tight=False):
+def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None, tight=False, beacon_active=True):
     """Landing circle over a landing zone (Islanded)."""
     x, z = zone_xz
     zone_fields = {"heli": HELI, "LandingSign": "LandingZone/LandingSign"}
@@ -280,8 +314,40 @@ def landing_finish(L, zone_xz, ground, circle=True, finger=False, handover=None,
         L.objects.append({"prefab": "landing_circle", "name": "LandingCircle", "position": [x, ground, z],
                           "scale": [0.75, 1, 0.75] if tight else [1, 1, 1],
                           "components": [{"type": "leCircTrigger", "fields": fields}]})
-    L.objects.append(beacon("LandingBeacon", (x + 7, ground, z + 7), GREEN, height=40, ring=False))
+    # Shown by the last hoop where a route leads here: one marker at a time.
+    L.objects.append(beacon("LandingBeacon", (x + 7, ground, z + 7), GREEN, height=40, ring=False,
+                            active=beacon_active))
     L.hud_children.append(ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False))
+
+
+TAKE_OFF = "Throttle up first, then climb and fly through the orange rings"
+LAND = "Slow down and land gently in the green circle"
+
+
+def flight_lesson(L):
+    """The first flight's lesson, a card under the mission line that moves
+    on as the player does: at the first ring passed, then at the landing."""
+    L.hud_children.append(obj("Lesson", components=[
+        rect((0, -198), (780, 64), (0.5, 1)),
+        comp("Image", color=[0.04, 0.07, 0.12, 0.7], sprite="panel_dark", slice_border=48, slice_units=24,
+             raycast_target=False),
+        comp("ObjectiveGuide", line="HUD/Lesson/Text", stage_lines=[
+            "First flight: throttle up (R), push the stick up to climb, fly into the ring",
+            "Steer with the stick and fly from ring to ring",
+            "To land: sink slowly and touch down inside the green circle"],
+            advance_when=["Route/Hoop1", "Destination1"], banner=["HUD/Lesson"],
+            screens=["Canvas/" + p for p in ("PausePanel", "GameOverPanel", "CompletePanel", "RewardPanel",
+                                             "RateUs_Panel")])],
+        children=[obj("Text", components=[rect((0, 0), (740, 60)), comp(
+            "Text", text="", font_size=20, color=WHITE, raycast_target=False, font="DejaVuSans-Bold")])]))
+
+
+def flight_stages(L, route):
+    if route:
+        L.stage(None, TAKE_OFF)
+        L.stage("LandingBeacon", LAND)
+    else:
+        L.stage(None, "Throttle up, climb, then " + LAND[0].lower() + LAND[1:])
 
 
 def plan_land(L, zone_xz, ground, wait_complete=True):
@@ -311,7 +377,8 @@ def build_fly_island(L):
     L.plan.append({"throttle": 1.0, "slider": THROTTLE})
     L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
     fly_leg(L, route, alt)
-    landing_finish(L, goal, ground, finger=s.get("finger", False))
+    flight_stages(L, route)
+    landing_finish(L, goal, ground, finger=s.get("finger", False), beacon_active=not route)
     L.plan.append({"fly": [goal[0], alt * 0.6, goal[1]], "within": 10})
     plan_land(L, goal, ground)
 
@@ -389,13 +456,53 @@ def rescue_start(L, start, first):
     L.plan.append({"throttle": 1.0, "slider": THROTTLE})
 
 
+STRIPE_RED = [0.9, 0.16, 0.12, 1]
+STRIPE_WHITE = [0.96, 0.96, 0.96, 1]
+CONE = [1.0, 0.45, 0.08, 1]
+
+
+def roadworks(size):
+    """Road barriers across the front and back of a ground hazard, red and
+    white boards on posts, with cones along both sides."""
+    sx, sy, sz = size
+    kids = []
+    n = max(2, int(round(sx / 1.2)))
+    w = sx / n
+    for side, z in (("Front", -sz / 2), ("Back", sz / 2)):
+        for k in range(n):
+            x = -sx / 2 + w * (k + 0.5)
+            kids.append(visual("%sBoard%d" % (side, k), (x, 0.1, z), [w * 1.01, 0.45, 0.12], "box",
+                               STRIPE_RED if k % 2 == 0 else STRIPE_WHITE, 0.25))
+        for k, x in enumerate((-sx / 2 + 0.2, sx / 2 - 0.2)):
+            kids.append(visual("%sPost%d" % (side, k), (x, -0.6, z), [0.14, 1.3, 0.14], "box", [0.3, 0.3, 0.32, 1]))
+    cones = max(2, int(sz / 1.4))
+    for side, x in (("L", -sx / 2 - 0.4), ("R", sx / 2 + 0.4)):
+        for k in range(cones):
+            z = -sz / 2 + sz * (k + 0.5) / cones
+            kids.append(visual("Cone%s%d" % (side, k), (x, -sy / 2 + 0.4, z), [0.5, 0.8, 0.5], "cone", CONE, 0.2))
+    return kids
+
+
+def no_fly_wall(size):
+    """An airborne hazard: a wall of red and white bands between two masts,
+    unlike the open orange hoops a route flies through."""
+    sx, sy, sz = size
+    bands = max(3, int(sy / 4))
+    h = sy / bands
+    kids = [visual("Band%d" % k, (0, -sy / 2 + h * (k + 0.5), 0), [sx, h * 1.01, max(0.6, sz * 0.25)], "box",
+                   STRIPE_RED if k % 2 == 0 else STRIPE_WHITE, 0.3) for k in range(bands)]
+    kids += [visual("Mast%d" % k, (x, 0, 0), [1.0, sy + 2, 1.0], "cylinder", [0.25, 0.25, 0.28, 1], 0.0)
+             for k, x in enumerate((-sx / 2, sx / 2))]
+    return kids
+
+
 def crash_volume(L, name, pos, size, marker=True):
-    """A crash volume, drawn as a red warning block so a player sees it."""
+    """A crash volume, drawn as what it is: roadworks on a road, a warning
+    wall in the air."""
     o = {"prefab": "crash_volume", "name": name, "position": list(pos),
          "components": [{"type": "BoxCollider", "fields": {"size": list(size)}}]}
     if marker:
-        o["children"] = [visual("Warning", (0, 0, 0), [size[0] * 0.98, size[1] * 0.98, size[2] * 0.98], "box",
-                                [0.95, 0.2, 0.15, 1], 0.35)]
+        o["children"] = roadworks(size) if pos[1] < 10 else no_fly_wall(size)
     L.objects.append(o)
 
 
@@ -414,7 +521,8 @@ def build_rescue_fly(L):
         L.hoops("Route", [(p[0], alt, p[1]) for p in route], start)
     L.plan.append({"fly": [start[0], alt, start[2]], "within": 30})
     fly_leg(L, route, alt)
-    landing_finish(L, goal, ground, tight=s.get("tight", False))
+    flight_stages(L, route)
+    landing_finish(L, goal, ground, tight=s.get("tight", False), beacon_active=not route)
     L.plan.append({"fly": [goal[0], alt * 0.6, goal[1]], "within": 10})
     plan_land(L, goal, ground)
 
@@ -444,17 +552,26 @@ def build_airlift(L):
     L.objects.append(obj("AccidentSite", (sx, 0, sz), children=[
         parked_ambulance("Wreck", (0, 0, 0), 35),
         obj("Hook", (0, 13, 0), tag="heliAccidentview", components=[trigger_box((5, 6, 5))]),
-        visual("Smoke", (1, 4, 1), [2.5, 2.5, 2.5], "sphere", [0.35, 0.35, 0.35, 1]),
+        obj("Smoke", (1, 3, 1), children=[
+            visual("Puff%d" % k, (0.4 * k, 1.6 * k, -0.3 * k), [1.6 + 0.7 * k] * 3, "sphere",
+                   [0.42 + 0.1 * k, 0.42 + 0.1 * k, 0.44 + 0.1 * k, 1]) for k in range(4)]),
         beacon("Beacon", (6, 0, 6), RED, height=45, ring=False)]))
     L.objects.append({"prefab": "landing_circle", "name": "AccidentCircle", "position": [sx, 0, sz],
                       "components": [{"type": "leCircTrigger", "fields": {
                           "Heli": HELI, "Helipos": "AccidentCircle/Centre", "downFinger": "HUD/DownFinger"}}]})
-    L.objects.append(obj("AccidentCam", (sx + 25, 18, sz - 25), rotation=[25, -45, 0], active=False,
+    # Aimed at where the helicopter hovers to hook up, not at the ground, so it stays in view.
+    L.objects.append(obj("AccidentCam", (sx + 25, 18, sz - 25), rotation=look_at((sx + 25, 18, sz - 25), (sx, 10, sz)),
+                         active=False,
                          components=[comp("Camera", depth=2, far_clip=1200)]))
     dx, dz = drop
     L.objects.append(obj("DropArea", (dx, 0, dz), active=False, tag="BackMan",
                          components=[trigger_box((16, 40, 16), (0, 20, 0))],
-                         children=[visual("Mark", (0, 0.1, 0), [16, 0.05, 16], "cylinder", [0.95, 0.8, 0.2, 1], 0.5)]))
+                         # A square with a cross, unlike the round landing circles.
+                         children=[visual("Mark", (0, 0.1, 0), [16, 0.05, 16], "box", [0.95, 0.8, 0.2, 1], 0.5),
+                                   visual("CrossA", (0, 0.14, 0), [20, 0.05, 1.4], "box", [0.2, 0.2, 0.22, 1], 0.0,
+                                          rotation=[0, 45, 0]),
+                                   visual("CrossB", (0, 0.14, 0), [20, 0.05, 1.4], "box", [0.2, 0.2, 0.22, 1], 0.0,
+                                          rotation=[0, -45, 0])]))
     L.objects.append(beacon("DropPoint", (dx, 0, dz), [0.95, 0.8, 0.2, 1], height=45, ring=False))
     # The carry route: markers the helicopter flies through (tag "checkpoint").
     kids = []
@@ -483,6 +600,11 @@ def build_airlift(L):
         ui_text("PickMsg", "Hover down into the circle over the ambulance", (0, -170), font_size=26, active=False),
         ui_image("UpFinger", "hand_pointer", (-420, 0), (110, 110), anchor=(1, 0.5), active=False),
         ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]
+    L.stage(None, "Fly to the crashed ambulance at the red beacon")
+    L.stage("HUD/PickMsg", "Hover down into the circle over the ambulance")
+    L.stage("HUD/PickButton", "Tap Pick up to hook the ambulance, then lift it")
+    L.stage("DropArea", "Fly the ambulance to the yellow drop area")
+    L.stage("HUD/DropButton", "Hold low over the area and tap Drop to set it down")
     # Plan: wait out the accident view, fly to the site, hover down, hook,
     # carry, drop, watch the finish.
     L.plan[-1:] = [{"wait": 5.5}, {"throttle": 1.0, "slider": THROTTLE}]
@@ -629,6 +751,12 @@ def build_mission(L):
         hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
         fl = [g for g in legs if "fly" in g][0]["fly"][0]
         L.add_heli(hp, yaw=s.get("heli_yaw", yaw_towards((hp[0], hp[2]), fl)), enabled=heli_first, active=not cutscene)
+    if uses_heli and "heli_at" in s:
+        hp = s["heli_at"]
+        L.objects.append(obj("HeliPad", (hp[0], 0, hp[2]), children=[
+            visual("Mark", (0, 0.2, 0), [10, 0.05, 10], "cylinder", [0.95, 0.8, 0.2, 1], 0.3)]))
+    if s.get("lesson"):
+        flight_lesson(L)
     if uses_amb2:
         g = [g for g in legs if g.get("handover")][0]
         ix, iz = g["island"]
@@ -660,9 +788,13 @@ def build_mission(L):
     for k, g in enumerate(legs):
         nxt = "Destination%d" % (k + 1)
         last = k + 1 == len(legs)
+        arrive = None if k == 0 else "Destination%d" % k
         if "pickup" in g:
             x, z = g["pickup"]
             name = "PickupSite%d" % k
+            L.stage(arrive, "Drive to the patient: follow the markers")
+            L.stage(name + "/ParkingSign", "Stop in the zone and tap the ambulance doors")
+            L.stage(name + "/Bench", "The paramedic is bringing the patient aboard")
             plan_drive(L, g.get("via", []), vehicle)
             L.route_points.setdefault(vehicle, []).extend(g.get("via", []))
             if g.get("guide_arrows"):
@@ -683,6 +815,12 @@ def build_mission(L):
             x, z = g["bay"]
             mode = g.get("mode", "final")
             name = "Bay%d" % k
+            after_island = k > 0 and "island" in legs[k - 1]
+            L.stage(arrive, {"next": "Stop in the first-aid post's bay",
+                             "transfer": "Drive to the bay beside the helicopter"}.get(
+                mode, "Drive the patient to the clinic" if after_island else "Park in the hospital bay"))
+            if mode == "transfer":
+                L.stage(name + "/Cam1", "Handing the patient over to the helicopter")
             f = {"ambualce": vehicle, "text": "HUD/Objective"}
             if mode in ("final", "next"):
                 # The bay counts only once its leg's marker is up: the legs
@@ -702,15 +840,20 @@ def build_mission(L):
             if g.get("no_building"):
                 kids.append({"name": "Building", "active": False})
             if mode == "transfer":
+                hx, _, hz = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
+                heli_local = (hx - x, 1.6, hz - z)
+                cam1 = (heli_local[0] + 13, 6.0, heli_local[2] - 11)
+                cam2 = (heli_local[0] - 12, 4.5, heli_local[2] - 12)
                 # The bay's zone is this bay's marker: the transfer hides it in
                 # the same frame as the ambulance, so the ambulance vanishing
                 # from the zone is not taken for it driving out.
                 f["currentDestination"] = name + "/Zone"
                 kids += [{"name": "Marker", "active": False},
                          {"name": "Zone", "children": [visual("Glow", (0, 1.0, 0), [0.6, 0.6, 0.6], "sphere", GREEN, 0.8)]},
-                         obj("Cam1", (8, 5, 14), rotation=[15, -150, 0], active=False,
+                         # The hand-over shots frame the helicopter whole, in the middle of the view.
+                         obj("Cam1", cam1, rotation=look_at(cam1, heli_local), active=False,
                              components=[comp("Camera", depth=2)]),
-                         obj("Cam2", (-8, 4, 16), rotation=[10, 150, 0], active=False,
+                         obj("Cam2", cam2, rotation=look_at(cam2, heli_local), active=False,
                              components=[comp("Camera", depth=2)]),
                          obj("Patient", (3, 0, 18), active=False, children=[
                              visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule", [0.9, 0.8, 0.7, 1])])]
@@ -738,6 +881,7 @@ def build_mission(L):
                 L.plan.append({"throttle": 1.0, "slider": THROTTLE})
         elif "fly" in g:
             alt = g.get("alt", 55)
+            L.stage(None if k == 0 else "HUD/HeliControls", TAKE_OFF)
             hp = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
             if heli_first:
                 L.plan.append({"throttle": 1.0, "slider": THROTTLE})
@@ -767,7 +911,9 @@ def build_mission(L):
                     obj("Stretcher", (1.2, 0, -4.5), active=False, children=[
                         visual("Bed", (0, 0.75, 0), [0.7, 0.12, 2.0], "box", WHITE),
                         visual("Patient", (0, 0.95, 0), [0.5, 0.3, 1.6], "capsule", [0.9, 0.8, 0.7, 1])])]))
-            landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"))
+            L.stage(arrive, LAND)
+            landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"),
+                           beacon_active=False)
             L.objects.append(arrow_marker("Destination%d" % k, (x, ground, z), active=False, height=50))
             L.plan.append({"fly": [x, g.get("approach", 33), z], "within": 10})
             L.plan.append({"fly": [x, ground + 12, z], "within": 4.5, "timeout": 90})
@@ -874,9 +1020,11 @@ LEVELS = [
      "legs": [{"pickup": (-160, -60), "yaw": 0},
               dict(HOSPITAL_BAY, via=[(-160, -96), (-56, -96)])]},
     # Index 3: landing at the island hands over to the second ambulance.
-    {"scene": "Level9", "kind": "mission", "title": "Island clinic",
+    # The first flight: from the open field west of town, clear of buildings,
+    # with the flying lesson on screen.
+    {"scene": "Level9", "kind": "mission", "title": "Island clinic", "heli_at": RESCUE_BASE, "lesson": True,
      "objective": "Fly to the island, then drive the patient to the clinic",
-     "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},
+     "legs": [island_flight([(-215, -120), (-215, 90), (-90, 215)]), ISLAND_HANDOVER, ISLAND_BAY]},
     # Index 4: the landing zone completes at once; the circle shows its finger.
     {"scene": "Level9B", "kind": "fly_island", "title": "Island run", "finger": True,
      "objective": "Fly to the island and land in the green circle",
@@ -892,9 +1040,10 @@ LEVELS = [
      "legs": [{"pickup": (-96, 10), "yaw": 0, "guide_arrows": True},
               dict(HOSPITAL_BAY, via=[(-96, -96), (-56, -96)])]},
     # Index 7: pickup, hand-over to the helicopter, landing at the island completes.
-    {"scene": "Level2B", "kind": "mission", "title": "Airlift to the island", "start": (-160, -150, 0),
+    # Starts north of the pickup, coming down the west road.
+    {"scene": "Level2B", "kind": "mission", "title": "Airlift to the island", "start": (-160, 30, 180),
      "objective": "Pick up the patient, hand over to the helicopter, land on the island",
-     "legs": [{"pickup": (-160, -60), "yaw": 0},
+     "legs": [{"pickup": (-160, -60), "yaw": 180},
               dict(TRANSFER_BAY, via=[(-160, -96), (-72, -96)]),
               island_flight([(-32, 40), (0, 160)]), {"island": ISLAND}]},
     {"scene": "Level3", "kind": "mission", "title": "Two stops", "start": (-32, -150, 0),
@@ -922,10 +1071,11 @@ LEVELS = [
               dict(TRANSFER_BAY, via=[(160, -96), (-72, -96)]),
               island_flight([(60, 0), (120, 140), (40, 240)], alt=60), ISLAND_HANDOVER, ISLAND_BAY]},
     # ---- Challenge (12-19): the countdown runs.
-    {"scene": "Level5", "kind": "mission", "title": "Against the clock", "start": (-160, -150, 0), "timer": 130,
+    # Starts on the middle road and loops back past the hospital's block.
+    {"scene": "Level5", "kind": "mission", "title": "Against the clock", "start": (32, -150, 0), "timer": 130,
      "objective": "Beat the clock to the hospital",
-     "legs": [{"pickup": (-160, -10), "yaw": 0},
-              dict(HOSPITAL_BAY, via=[(-160, -96), (-56, -96)])]},
+     "legs": [{"pickup": (32, -10), "yaw": 0},
+              dict(HOSPITAL_BAY, via=[(32, 32), (-32, 32), (-32, -96), (-56, -96)])]},
     {"scene": "Level10", "kind": "mission", "title": "Island sprint", "timer": 100,
      "objective": "Fly to the island and drive the patient to the clinic in time",
      "legs": [island_flight([(-32, 40), (0, 160)]), ISLAND_HANDOVER, ISLAND_BAY]},

@@ -12,9 +12,14 @@ element 26 with the one before it.
     python3 tools/make_menu.py
 """
 import json
+import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_levels import LEVELS  # noqa: E402  (the mission table: each level's title)
+
+TITLES = {m["scene"]: m["title"].split(": ", 1)[-1] for m in LEVELS}
 BOLD = "DejaVuSans-Bold"
 REG = "DejaVuSans"
 
@@ -26,6 +31,9 @@ PANEL = [1, 1, 1, 0.92]
 DARK = [0.06, 0.10, 0.18, 0.78]
 WHITE = [1, 1, 1, 1]
 INK = [0.12, 0.16, 0.26, 1]
+# Every screen is laid out inside 1280 x 720; the canvas grows past that on
+# other window shapes instead of cutting it.
+CANVAS = {"type": "Canvas", "fields": {"expand": True}}
 
 CAREER = [("lev1", "Level1"), ("lev2", "Level9"), ("lev2B", "Level9B"), ("lev2C", "Level9C"), ("lev3", "Level2"),
           ("lev3B", "Level2B"), ("lev4", "Level3"), ("lev5", "Level4"), ("lev6", "Level14"), ("lev7", "Level15")]
@@ -40,10 +48,17 @@ def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stret
     return {"type": "RectTransform", "fields": f}
 
 
+# Sprites drawn nine-sliced: (border in texels, border on screen in units), so
+# their rounded corners keep their shape on every button and card size.
+SLICES = {"button_rounded": (40, 22), "panel": (48, 30), "panel_dark": (48, 30)}
+
+
 def image(color=WHITE, sprite=None, raycast=True):
     f = {"color": color, "raycast_target": raycast}
     if sprite:
         f["sprite"] = sprite
+    if sprite in SLICES:
+        f["slice_border"], f["slice_units"] = SLICES[sprite]
     return {"type": "Image", "fields": f}
 
 
@@ -89,7 +104,8 @@ def label(name, t, pos, size, font_size=28, color=WHITE, font=BOLD, align=4):
 
 def lock_overlay(name, size, method=None):
     binds = [binding(method)] if method else []
-    o = {"name": name, "components": [rect((0, 0), size), image([0.05, 0.07, 0.12, 0.72], "button_rounded")],
+    # Opaque: nothing of the locked button shows through.
+    o = {"name": name, "components": [rect((0, 0), size), image([0.20, 0.24, 0.32, 1], "button_rounded")],
          "children": [{"name": "Lock", "components": [rect((0, 0), (min(size) * 0.5, min(size) * 0.5)),
                                                       image(WHITE, "icon_lock", raycast=False)]}]}
     if method:
@@ -97,8 +113,10 @@ def lock_overlay(name, size, method=None):
     return o
 
 
-def hint(name, pos):
-    return {"name": name, "active": False, "components": [rect(pos, (90, 90)), image(WHITE, "hand_pointer", False),
+def hint(name, pos, rotation=0):
+    r = rect(pos, (90, 90))
+    r["fields"]["rotation"] = rotation
+    return {"name": name, "active": False, "components": [r, image(WHITE, "hand_pointer", False),
                                                           {"type": "Animator", "fields": {"states": [{
                                                               "name": "Pulse", "clip": {"duration": 0.8, "loop": True, "tracks": [
                                                                   {"path": "", "property": "scale",
@@ -118,7 +136,14 @@ def level_grid(panel_name, title, levels, first_index, lock_for, columns):
         b = button("Level%dButton" % (k + 1), (x, y), (w, h), str(k + 1), handler,
                    color=[ORANGE, BLUE, GREEN][["normal", "challenge", "HeliRescue"].index(panel_name)],
                    label_size=48)
-        b["children"].append(label("Scene", scene, (0, -h / 2 - 16), (w + 20, 24), 16, [1, 1, 1, 0.85], REG))
+        b["children"].append(label("Title", TITLES.get(scene, scene), (0, -h / 2 - 20), (w + 20, 36), 16,
+                                   [1, 1, 1, 0.9], REG))
+        # Filled in by LevelBadges from the saved state.
+        b["children"].append({"name": "Cleared", "active": False, "components": [
+            rect((w / 2 - 18, h / 2 - 18), (40, 40)), image(GREEN, "circle", False)], "children": [
+            {"name": "Tick", "components": [rect((0, 0), (28, 28)), image(WHITE, "icon_tick", False)]}]})
+        b["children"].append({"name": "Best", "active": False, "components": [
+            rect((0, -h / 2 + 16), (w, 24)), text("", 15, WHITE, REG)]})
         kids.append(b)
         element = lock_for(first_index + k)
         if element is not None:
@@ -131,7 +156,10 @@ def level_grid(panel_name, title, levels, first_index, lock_for, columns):
             o["components"][0] = rect((x, y), (w, h))
             container["children"].append(o)
         kids.append(container)
-    return {"name": panel_name, "active": False, "components": [rect(stretch=True)], "children": kids}
+    badges = {"type": "LevelBadges", "fields": {
+        "buttons": ["Canvas/%s/Level%dButton" % (panel_name, k + 1) for k in range(len(levels))],
+        "scenes": [scene for _, scene in levels]}}
+    return {"name": panel_name, "active": False, "components": [rect(stretch=True), badges], "children": kids}
 
 
 def menu():
@@ -147,8 +175,8 @@ def menu():
     rescue = level_grid("HeliRescue", "RESCUE", RESCUE, 20, lock_for, 5)
 
     links = [("OptionsButton", "icon_settings", "options"), ("ShareButton", "icon_share", "ShareB"),
-             ("MoreButton", "icon_star", "MoreB"), ("FacebookButton", "icon_globe", "Face"),
-             ("InstaButton", "icon_globe", "Insta"), ("TwitterButton", "icon_globe", "Twitter"),
+             ("MoreButton", "icon_star", "MoreB"), ("FacebookButton", "icon_facebook", "Face"),
+             ("InstaButton", "icon_instagram", "Insta"), ("TwitterButton", "icon_chat", "Twitter"),
              ("MailButton", "icon_mail", "Gmail"), ("PrivacyButton", "icon_info", "Privacypolicy")]
     captions = ["Options", "Share", "More", "Facebook", "Instagram", "Twitter", "Feedback", "Privacy"]
     mmenu = {"name": "Mmenu", "components": [rect(stretch=True)], "children": [
@@ -163,7 +191,7 @@ def menu():
     mode_screen = {"name": "ModeScreen", "active": False, "components": [rect(stretch=True)], "children": [
         label("Heading", "SELECT MODE", (0, 200), (800, 70), 48),
         button("CareerButton", (-330, -10), (280, 220), "CAREER", "Normal", color=ORANGE, icon="icon_play",
-               children=[hint("modbtn_hilighter", (110, -90))]),
+               children=[hint("modbtn_hilighter", (0, -165))]),
         button("ChallengeButton", (0, -10), (280, 220), "CHALLENGE", "Challenge", color=BLUE, icon="icon_star",
                children=[lock_overlay("ChallengeLock", (280, 220), "MOdeLock_Click")]),
         button("RescueButton", (330, -10), (280, 220), "RESCUE", "HeliRescueAmbulance", color=GREEN,
@@ -180,57 +208,76 @@ def menu():
         button("BackButton", (-560, 290), (90, 90), None, "LevelBack", color=RED, icon="icon_close"),
     ]}
     # Career level 1's first-run hint sits over its button.
-    career["children"][1]["children"].append(hint("lvl1btn_hilighter", (60, -50)))
+    # Left of the button, pointing at it, clear of its title.
+    career["children"][1]["children"].append(hint("lvl1btn_hilighter", (-125, 0), rotation=90))
 
-    def scheme(name, icon, method, x):
-        return {"name": name + "Frame", "components": [rect((x, 120), (120, 120))], "children": [
+    def scheme(name, icon, method, x, y):
+        # The options' handlers grow the chosen button; its tick (SchemeMarks) says it plainly.
+        return {"name": name + "Frame", "components": [rect((x, y), (110, 110))], "children": [
             {"name": name, "components": [rect(stretch=True) | {"fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
                                                                             "pivot": [0.5, 0.5],
                                                                             "anchored_position": [0, 0],
                                                                             "size_delta": [5, 20]}},
                                           image(BLUE, "button_rounded"),
                                           {"type": "Button", "fields": {"onClick": [binding(method)]}}],
-             "children": [{"name": "Icon", "components": [rect((0, 0), (80, 80)), image(WHITE, icon, False)]}]}]}
+             "children": [{"name": "Icon", "components": [rect((0, 0), (72, 72)), image(WHITE, icon, False)]}]},
+            {"name": "Chosen", "active": False, "components": [rect((48, 52), (40, 40)), image(GREEN, "circle", False)],
+             "children": [{"name": "Tick", "components": [rect((0, 0), (28, 28)), image(WHITE, "icon_tick", False)]}]}]}
 
-    sens = []
+    # Rows of the options card: label on the left inside the card, controls to its right.
+    left, row = -420, {"controls": 140, "sens": 10, "sound": -95, "gears": -195}
+
+    def row_label(name, t, y):
+        return label(name, t, (left + 130, y), (260, 44), 26, INK, align=3)
+
+    # Tilt sensitivity as five pips: step k's "Blue" shows k filled pips and
+    # its "Dark" the step as a number; the empty pips are always there.
+    pip_x = [-40 + 46 * i for i in range(5)]
+    sens = [{"name": "Pip%d" % k, "components": [rect((pip_x[k - 1], row["sens"]), (34, 34)),
+                                                  image([0.75, 0.79, 0.86, 1], "circle", False)]}
+            for k in range(1, 6)]
     for k in range(1, 6):
-        x = -40 + (k - 1) * 60
-        sens.append({"name": "Blue%d" % k, "active": False,
-                     "components": [rect((x, -10), (50, 30)), image(BLUE, "button_rounded", False)]})
+        sens.append({"name": "Blue%d" % k, "active": False, "components": [rect((0, 0), (10, 10))], "children": [
+            {"name": "Pip%d" % i, "components": [rect((pip_x[i - 1], row["sens"]), (34, 34)),
+                                                 image(BLUE, "circle", False)]} for i in range(1, k + 1)]})
         sens.append({"name": "Dark%d" % k, "active": False,
-                     "components": [rect((x, -10), (50, 30)), text(str(k), 22, WHITE)]})
-    options = {"name": "Options", "active": False, "components": [rect(stretch=True)], "children": [
-        panel("Card", (0, -10), (980, 620)),
-        label("Heading", "OPTIONS", (0, 260), (600, 60), 44, INK),
-        label("ControlsLabel", "Controls", (-380, 120), (200, 40), 26, INK, align=3),
-        scheme("steering", "icon_steering", "Steering", -150),
-        scheme("tilt", "icon_tilt", "Tilt", 0),
-        scheme("buttons", "icon_buttons", "Buttons", 150),
-        label("SensitivityLabel", "Tilt sensitivity", (-380, -10), (220, 40), 24, INK, align=3),
-        button("SensitivityButton", (-180, -10), (110, 50), "Next", "Sensitivity", color=ORANGE, label_size=22),
+                     "components": [rect((230, row["sens"]), (90, 40)), text("%d / 5" % k, 24, INK)]})
+    options = {"name": "Options", "active": False,
+               "components": [rect(stretch=True), {"type": "SchemeMarks", "fields": {"marks": [
+                   "Canvas/Options/%sFrame/Chosen" % n for n in ("steering", "tilt", "buttons")]}}],
+               "children": [
+        panel("Card", (0, -10), (1000, 620)),
+        label("Heading", "OPTIONS", (0, 250), (600, 60), 44, INK),
+        row_label("ControlsLabel", "Controls", row["controls"]),
+        scheme("steering", "icon_steering", "Steering", -60, row["controls"]),
+        scheme("tilt", "icon_tilt", "Tilt", 90, row["controls"]),
+        scheme("buttons", "icon_buttons", "Buttons", 240, row["controls"]),
+        row_label("SensitivityLabel", "Tilt sensitivity", row["sens"]),
+        button("SensitivityButton", (-150, row["sens"]), (120, 54), "Change", "Sensitivity", color=ORANGE,
+               label_size=22),
     ] + sens + [
-        label("VibrationLabel", "Vibration", (-380, -120), (200, 40), 24, INK, align=3),
-        button("VibrationButton", (-180, -120), (80, 80), None, "vibration", color=BLUE, children=[
+        row_label("VibrationLabel", "Vibration", row["sound"]),
+        button("VibrationButton", (-60, row["sound"]), (80, 80), None, "vibration", color=BLUE, children=[
             {"name": "vibOn", "components": [rect((0, 0), (56, 56)), image(WHITE, "icon_vibration", False)]},
             {"name": "vibOff", "active": False, "components": [rect((0, 0), (56, 56)),
                                                                image([1, 1, 1, 0.35], "icon_vibration", False)]}]),
-        label("SoundLabel", "Sound", (60, -120), (140, 40), 24, INK, align=3),
-        button("SoundButton", (200, -120), (80, 80), None, "Volume", color=BLUE, children=[
+        label("SoundLabel", "Sound", (140, row["sound"]), (140, 44), 26, INK, align=3),
+        button("SoundButton", (260, row["sound"]), (80, 80), None, "Volume", color=BLUE, children=[
             {"name": "volon", "components": [rect((0, 0), (56, 56)), image(WHITE, "icon_sound_on", False)]},
             {"name": "voloff", "active": False, "components": [rect((0, 0), (56, 56)),
                                                                image(WHITE, "icon_sound_off", False)]}]),
-        label("GearsLabel", "Ambulance gears", (-380, -220), (240, 40), 24, INK, align=3),
-        button("AutoButton", (-130, -220), (170, 60), "Automatic", None, color=GREEN, label_size=22, bindings=[
-            binding("Auto_Gears"), binding("Show", "Canvas/Options/AutoButton/auto_tick", "ActiveSwitch"),
-            binding("Hide", "Canvas/Options/ManualButton/manual_tick", "ActiveSwitch")],
-               children=[{"name": "auto_tick", "components": [rect((95, 0), (40, 40)), image(GREEN, "icon_tick", False),
+        row_label("GearsLabel", "Ambulance gears", row["gears"]),
+        button("AutoButton", (-40, row["gears"]), (180, 60), "Automatic", None, color=GREEN, label_size=22,
+               bindings=[binding("Auto_Gears"), binding("Show", "Canvas/Options/AutoButton/auto_tick", "ActiveSwitch"),
+                         binding("Hide", "Canvas/Options/ManualButton/manual_tick", "ActiveSwitch")],
+               children=[{"name": "auto_tick", "components": [rect((0, -46), (30, 30)), image(GREEN, "icon_tick", False),
                                                               {"type": "ActiveSwitch"}]}]),
-        button("ManualButton", (120, -220), (170, 60), "Manual", None, color=GREEN, label_size=22, bindings=[
-            binding("Manual_Gears"), binding("Show", "Canvas/Options/ManualButton/manual_tick", "ActiveSwitch"),
-            binding("Hide", "Canvas/Options/AutoButton/auto_tick", "ActiveSwitch")],
+        button("ManualButton", (180, row["gears"]), (180, 60), "Manual", None, color=GREEN, label_size=22,
+               bindings=[binding("Manual_Gears"), binding("Show", "Canvas/Options/ManualButton/manual_tick", "ActiveSwitch"),
+                         binding("Hide", "Canvas/Options/AutoButton/auto_tick", "ActiveSwitch")],
                children=[{"name": "manual_tick", "active": False, "components": [
-                   rect((95, 0), (40, 40)), image(GREEN, "icon_tick", False), {"type": "ActiveSwitch"}]}]),
-        button("BackButton", (420, 250), (80, 80), None, "OptionBack", color=RED, icon="icon_close"),
+                   rect((0, -46), (30, 30)), image(GREEN, "icon_tick", False), {"type": "ActiveSwitch"}]}]),
+        button("BackButton", (440, 240), (80, 80), None, "OptionBack", color=RED, icon="icon_close"),
     ]}
     loading = {"name": "LoadingScrn", "active": False,
                "components": [rect(stretch=True), image([0.07, 0.12, 0.22, 1], "sky_gradient"),
@@ -282,7 +329,7 @@ def menu():
         fields["Blue%d" % k] = "Canvas/Options/Blue%d" % k
         fields["Dark%d" % k] = "Canvas/Options/Dark%d" % k
     scene = {"objects": [
-        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MainMenu", "fields": fields}],
+        {"name": "Canvas", "components": [CANVAS, {"type": "MainMenu", "fields": fields}],
          "children": canvas_children},
         {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "Music", "loop": True,
                                                                             "play_on_awake": False, "volume": 0.6}}]},
@@ -294,13 +341,24 @@ def menu():
 
 
 def splash():
+    # Top to bottom: the name, the artwork, then the busy spinner (drawn at the
+    # screen's centre by the platform), the strap line and the loading bar.
+    fill = {"name": "Fill", "components": [
+        {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 0.5],
+                                             "anchored_position": [0, 0], "size_delta": [0, 0]}},
+        image(ORANGE, "progress_fill", False),
+        # The menu loads after five seconds: the bar fills over them.
+        {"type": "Animator", "fields": {"states": [{"name": "Fill", "clip": {"duration": 5.0, "loop": False, "tracks": [
+            {"path": "", "property": "scale", "keys": [[0, [0, 1, 1]], [5.0, [1, 1, 1]]]}]}}]}}]}
     return {"objects": [
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Canvas", "components": [CANVAS], "children": [
             {"name": "Background", "components": [rect(stretch=True), image(WHITE, "sky_gradient", False)]},
-            {"name": "Card", "components": [rect((0, 40), (560, 300)), image(WHITE, "title_card", False)]},
-            label("Title", "VELMORA", (0, 60), (900, 130), 110, WHITE),
-            label("Subtitle", "Rescue helicopter & ambulance", (0, -40), (900, 44), 30, [1, 1, 1, 0.92], REG),
-            label("Hint", "Loading...", (0, -280), (600, 30), 20, [1, 1, 1, 0.8], REG),
+            label("Title", "VELMORA", (0, 268), (900, 110), 92, WHITE),
+            {"name": "Card", "components": [rect((0, 128), (340, 170)), image(WHITE, "title_card", False)]},
+            label("Subtitle", "Rescue helicopter & ambulance", (0, -95), (900, 44), 30, [1, 1, 1, 0.92], REG),
+            {"name": "Bar", "components": [rect((0, -165), (460, 18)), image([1, 1, 1, 0.3], "progress_back", False)],
+             "children": [fill]},
+            label("Hint", "Loading...", (0, -200), (600, 30), 20, [1, 1, 1, 0.8], REG),
         ]},
         {"name": "Startup", "components": [{"type": "SplashScript"}, {"type": "PlayservicesChecker"},
                                            {"type": "AnalyticsStartup"}]},

@@ -338,6 +338,31 @@ void draw_icons() {
                              intersect(capsule({10, 42}, {118, 42}, 3), inside),
                              intersect(capsule({10, 86}, {118, 86}, 3), inside)}));
     }
+    // The helicopter's pads: yaw as turning arrows, speed up and down as chevrons.
+    auto mirrored_x = [](Sdf a) { return Sdf([=](V2 p) { return a({128 - p.x, p.y}); }); };
+    auto mirrored_y = [](Sdf a) { return Sdf([=](V2 p) { return a({p.x, 128 - p.y}); }); };
+    {
+        V2 c{64, 74};
+        Sdf turn = unite(arc(c, 38, deg(190), deg(325), 12), arc_head(c, 38, deg(325), 19));
+        icon("turn_right", turn);
+        icon("turn_left", mirrored_x(turn));
+    }
+    {
+        Sdf faster = unite(polyline({{32, 62}, {64, 32}, {96, 62}}, 8), polyline({{32, 96}, {64, 66}, {96, 96}}, 8));
+        icon("faster", faster);
+        icon("slower", mirrored_y(faster));
+    }
+    // One glyph per link, so the row of buttons reads without its captions.
+    icon("facebook", subtract(rbox({64, 64}, {44, 44}, 12),
+                              unite({rbox({74, 84}, {7, 30}, 2), arc({90, 54}, 16, deg(180), deg(280), 14),
+                                     rbox({72, 68}, {19, 6}, 2)})));
+    icon("instagram", unite({stroke(rbox({64, 64}, {40, 40}, 14), 9), stroke(circle({64, 64}, 17), 9),
+                             circle({90, 38}, 6)}));
+    icon("chat", unite(ellipse({64, 58}, 46, 33), tri({34, 78}, {28, 110}, {66, 86}, 3)));
+    {
+        V2 c{64, 64};
+        icon("clock", unite({stroke(circle(c, 42), 9), capsule(c, {64, 34}, 5), capsule(c, {86, 74}, 5)}));
+    }
 }
 
 // ---- arrows and pointers ------------------------------------------------------------

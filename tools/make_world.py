@@ -27,6 +27,7 @@ PALETTE = [
     [0.80, 0.86, 0.78, 1], [0.95, 0.92, 0.88, 1], [0.70, 0.74, 0.82, 1], [0.89, 0.68, 0.58, 1],
 ]
 ROOF = [0.45, 0.47, 0.52, 1]
+GLASS = [0.24, 0.34, 0.46, 1]
 
 
 def box(name, pos, size, color, tag=None, collider=True, rotation=None, extra=None):
@@ -132,6 +133,13 @@ def main():
                 blocks["children"].append(box(name, [bx, h / 2, bz], [w, h, d], color, tag="Buildings"))
                 blocks["children"].append(box(name + "Roof", [bx, h + 0.4, bz], [w * 0.92, 0.8, d * 0.92], ROOF,
                                               collider=False))
+                # Window bands round every floor or two: a ribbon of glass
+                # standing just proud of the walls, so the block reads as a building.
+                for f, y in enumerate(range(4, int(h) - 1, 6 if h <= 18 else 8)):
+                    if f >= 4:
+                        break
+                    blocks["children"].append(box("%sWindows%d" % (name, f), [bx, y, bz], [w + 0.16, 1.3, d + 0.16],
+                                                  GLASS, collider=False))
             # A tree or two on the corners.
             for t in range(2):
                 blocks["children"].append(tree("Tree%d_%d_%d" % (i, j, t), cx + (t * 2 - 1) * (inner / 2 + 1.5),

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/nine_slice.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -41,7 +42,8 @@ void rotated_rect(Canvas2D& canvas, const glm::vec4& r, float degrees, glm::vec2
     canvas.quad(p, color, tex, uv);
 }
 
-void draw_image(Canvas2D& canvas, const ui::Image& img, glm::vec4 r, float rotation, glm::vec2 pivot) {
+void draw_image(Canvas2D& canvas, const ui::Image& img, glm::vec4 r, float rotation, glm::vec2 pivot,
+                float pixels_per_unit) {
     const glm::vec4 color = img.final_color();
     const Texture* tex = canvas.textures().get(img.sprite);
     glm::vec4 uv{0, 0, 1, 1};
@@ -69,6 +71,12 @@ void draw_image(Canvas2D& canvas, const ui::Image& img, glm::vec4 r, float rotat
             uv.y = 1 - f;
         }
     }
+    if (img.slice_border > 0 && tex && !img.filled) {
+        const float units = img.slice_units > 0 ? img.slice_units : img.slice_border * 0.5f;
+        for (const SlicePiece& p : nine_slice(r, {tex->width, tex->height}, img.slice_border, units * pixels_per_unit))
+            rotated_rect(canvas, p.rect, rotation, pivot, color, tex, p.uv);
+        return;
+    }
     rotated_rect(canvas, r, rotation, pivot, color, tex, uv);
 }
 
@@ -86,7 +94,7 @@ void RenderModule::draw_ui(Canvas2D& canvas, float scale) {
         for (auto& c : el.object->components()) {
             if (c->destroyed() || !c->enabled()) continue;
             if (auto* img = dynamic_cast<const ui::Image*>(c.get())) {
-                draw_image(canvas, *img, r, el.rotation, pivot);
+                draw_image(canvas, *img, r, el.rotation, pivot, el.scale * scale);
             } else if (auto* txt = dynamic_cast<const ui::Text*>(c.get())) {
                 canvas.text(txt->text, r, txt->final_color(), style_for(*txt, el.scale * scale), txt->font);
             }

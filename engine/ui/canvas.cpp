@@ -9,6 +9,7 @@ void Canvas::describe(Describer& d) {
     d.field("reference_resolution", &Canvas::reference_resolution);
     d.field("match", &Canvas::match).describe("0 keeps the width, 1 the height");
     d.field("sort_order", &Canvas::sort_order);
+    d.field("expand", &Canvas::expand).describe("scale by the smaller ratio: the reference area always fits");
 }
 
 float Canvas::scale_for(glm::vec2 screen, glm::vec2 reference, float match) {
@@ -17,6 +18,11 @@ float Canvas::scale_for(glm::vec2 screen, glm::vec2 reference, float match) {
     float lw = std::log2(screen.x / reference.x);
     float lh = std::log2(screen.y / reference.y);
     return std::exp2(lw + (lh - lw) * m);
+}
+
+float Canvas::scale_to_fit(glm::vec2 screen, glm::vec2 reference) {
+    if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 }  // namespace engine::ui

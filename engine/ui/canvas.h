@@ -9,7 +9,10 @@ namespace engine::ui {
 // Root of a UI tree. Its rectangle is the whole screen, measured in
 // reference units: the screen is scaled by
 //   scale = exp(lerp(log(w / ref.x), log(h / ref.y), match))
-// so match 0 keeps the width, 1 the height, 0.5 balances both.
+// so match 0 keeps the width, 1 the height, 0.5 balances both. With
+// `expand` the scale is the smaller of the two ratios instead, so the whole
+// reference area is always on screen and the canvas only ever grows past it:
+// a layout that fits 1280 x 720 fits every window, portrait ones included.
 // Canvases draw in sort_order (then load order); later ones are on top.
 class Canvas : public Component {
 public:
@@ -18,12 +21,14 @@ public:
     glm::vec2 reference_resolution{1280.0f, 720.0f};
     float match = 0.5f;
     int sort_order = 0;
+    bool expand = false;
 
     // Results of the last layout pass.
     float scale() const { return scale_; }    // screen pixels per reference unit
     glm::vec2 size() const { return size_; }  // canvas size in reference units
 
     static float scale_for(glm::vec2 screen, glm::vec2 reference, float match);
+    static float scale_to_fit(glm::vec2 screen, glm::vec2 reference);
 
 private:
     friend class UiModule;

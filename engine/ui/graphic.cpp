@@ -17,6 +17,8 @@ void Image::describe(Describer& d) {
     d.field("fill_direction", &Image::fill_direction).describe("0 left to right, 1 bottom to top");
     d.field("fill_amount", &Image::fill_amount);
     d.field("preserve_aspect", &Image::preserve_aspect);
+    d.field("slice_border", &Image::slice_border).describe("nine-slice border in texels; 0 stretches");
+    d.field("slice_units", &Image::slice_units).describe("drawn border in canvas units; 0: half the texels");
 }
 
 void Text::describe(Describer& d) {

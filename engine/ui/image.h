@@ -19,6 +19,12 @@ public:
     FillDirection fill_direction = FillDirection::Horizontal;
     float fill_amount = 1;  // 0..1
     bool preserve_aspect = false;
+    // Nine-slice: the sprite's outer `slice_border` texels on each side keep
+    // their size (drawn `slice_units` canvas units wide, half the texels when
+    // 0) while the middle stretches, so rounded corners stay round on any
+    // panel shape. 0 stretches the whole sprite.
+    float slice_border = 0;
+    float slice_units = 0;
 
     void set_sprite(std::string name) { sprite = std::move(name); }
 };

@@ -90,7 +90,8 @@ void UiModule::layout_now() {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     for (auto* c : canvases) {
-        c->scale_ = Canvas::scale_for(screen, c->reference_resolution, c->match);
+        c->scale_ = c->expand ? Canvas::scale_to_fit(screen, c->reference_resolution)
+                              : Canvas::scale_for(screen, c->reference_resolution, c->match);
         c->size_ = screen / c->scale_;
         layout_tree(c->object(), *c, {0, 0}, c->size_, {1, 1}, {0, 0}, 0);
     }

@@ -32,6 +32,10 @@ std::string first_attempt_key(int build_index) { return "FirstAttempt" + std::to
 
 std::string lock_key(int element) { return level_clear_key(element + 1); }
 
+std::string best_time_left_key(std::string_view scene) { return "vm.best_left." + std::string(scene); }
+
+std::string fastest_time_key(std::string_view scene) { return "vm.fastest." + std::string(scene); }
+
 int analytics_level_number(LevelEvent event, int build_index) {
     if (!is_challenge_range(build_index)) return build_index - 1;
     return event == LevelEvent::Clear ? build_index - 11 : build_index - 12;

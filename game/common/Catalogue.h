@@ -60,6 +60,13 @@ inline constexpr int kChallengeOpenedBy = 7;
 inline constexpr int kRescueOpenedBy = 15;
 std::string lock_key(int element);
 
+// Our own records, beside the keys above and never one of them (README, Saved
+// state): whole seconds, 0 while the level has no cleared run.
+// "vm.best_left.Level5": the most countdown time left at a clear.
+std::string best_time_left_key(std::string_view scene);
+// "vm.fastest.Level1": the shortest time a clear took.
+std::string fastest_time_key(std::string_view scene);
+
 // ---- analytics numbering -----------------------------------------------------
 
 enum class LevelEvent { Start, Restart, Next, Fail, Clear };

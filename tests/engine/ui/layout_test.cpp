@@ -144,3 +144,39 @@ TEST_F(UiWorld, LaterCanvasesDrawOnTopAndNestedCanvasesAreOrdinaryElements) {
 }
 
 }  // namespace
+
+namespace {
+
+// Expanding canvases keep the whole 1280 x 720 reference area on screen, so
+// a control placed inside it at 1280 x 720 is on screen at every size.
+TEST_F(UiWorld, AnExpandingCanvasKeepsTheReferenceAreaOnEveryScreen) {
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+        glm::vec2 canvas_size;
+    };
+    const Case cases[] = {{{1280, 720}, 1, {1280, 720}},
+                          {{1920, 1080}, 1.5f, {1280, 720}},
+                          {{800, 600}, 0.625f, {1280, 960}},
+                          {{720, 1280}, 0.5625f, {1280, 2275.56f}}};
+    auto* c = canvas.get_component<Canvas>();
+    c->expand = true;
+    auto& corner = e.create_object("Corner", &canvas);
+    auto& rt = corner.add_component<RectTransform>();
+    rt.anchor_min = rt.anchor_max = rt.pivot = {1, 0};  // bottom-right, 600 wide: past the centre line
+    rt.size_delta = {600, 80};
+    for (auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y);
+        ui.set_screen_size(k.screen);
+        frame();
+        EXPECT_NEAR(c->scale(), k.scale, 1e-4f);
+        EXPECT_NEAR(c->size().x, k.canvas_size.x, 0.05f);
+        EXPECT_NEAR(c->size().y, k.canvas_size.y, 0.05f);
+        auto r = rt.screen_rect();
+        EXPECT_GE(r.x, -0.01f);
+        EXPECT_NEAR(r.x + r.w, k.screen.x, 0.01f);
+        EXPECT_NEAR(r.y + r.h, k.screen.y, 0.01f);
+    }
+}
+
+}  // namespace

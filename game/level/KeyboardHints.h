@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene_object.h"
+
+namespace game {
+
+// The small key letters on the on-screen pads: a touch player sees icons
+// only; once one of `keys` is pressed on a real keyboard the letters show,
+// and a touch on the screen hides them again.
+class KeyboardHints : public engine::Component {
+public:
+    static void describe(engine::Describer& d);
+
+    std::vector<engine::Ref<engine::SceneObject>> hints;
+    std::vector<int> keys;
+
+    void start() override;
+    void update() override;
+
+    bool showing() const { return showing_; }
+
+private:
+    void apply(bool on);
+    bool showing_ = false;
+};
+
+}  // namespace game
