@@ -96,6 +96,12 @@ public:
     ActionMap& action_map() { return action_map_; }
     const ActionMap& action_map() const { return action_map_; }
     void set_action_group(ActionGroup g) { group_ = g; }
+    // On-screen buttons that allow it latch on a press instead of acting
+    // while held (the player's choice).
+    bool toggle_controls = false;
+    // Set while a screen listens for a key of its own (the key page), so
+    // menu navigation leaves that key alone.
+    bool ui_navigation_blocked = false;
     ActionGroup action_group() const { return group_; }
 
     // ---- axes -------------------------------------------------------------------
