@@ -41,6 +41,8 @@ LandingAids::Marker LandingAids::marker_for(bool over_ground, bool inside_circle
 }
 
 namespace {
+constexpr float kTeleportSpeed = 80;  // m/s; the helicopter never flies this fast
+
 void show_obj(const engine::Ref<engine::SceneObject>& o, bool on) {
     if (auto* p = o.get(); p && p->active_self() != on) p->set_active(on);
 }
@@ -137,11 +139,16 @@ void LandingAids::late_update() {
     const float dt = engine().time().delta;
     if (have_last_ && dt > 0) {
         const glm::vec3 v = (p - last_pos_) / dt;
-        // A little smoothing: the climb moves in whole physics steps, which
-        // do not line up with frames.
-        const float k = std::min(1.0f, dt * 8.0f);
-        vertical_speed_ += (v.y - vertical_speed_) * k;
-        horizontal_speed_ += (glm::length(glm::vec2(v.x, v.z)) - horizontal_speed_) * k;
+        if (glm::length(v) > kTeleportSpeed) {
+            // A rewind or a scripted placement, not flight.
+            vertical_speed_ = horizontal_speed_ = 0;
+        } else {
+            // A little smoothing: the climb moves in whole physics steps,
+            // which do not line up with frames.
+            const float k = std::min(1.0f, dt * 8.0f);
+            vertical_speed_ += (v.y - vertical_speed_) * k;
+            horizontal_speed_ += (glm::length(glm::vec2(v.x, v.z)) - horizontal_speed_) * k;
+        }
     }
     if (dt > 0 || !have_last_) last_pos_ = p;
     have_last_ = true;
