@@ -67,6 +67,12 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
     return out;
 }
 
+bool FocusNavigator::is_back(const SceneObject* o) const {
+    for (auto& b : back_buttons)
+        if (b.get() == o) return true;
+    return false;
+}
+
 FocusNavigator::Move FocusNavigator::read_move() {
     auto* in = input::input();
     if (!in) return Move::None;
@@ -143,13 +149,15 @@ void FocusNavigator::update() {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].object == focused_.get()) at = i;
     if (at == list.size() && !list.empty() && in_use_) {
-        // A new screen (or none focused yet): start at the top-left button,
-        // and let this press only show where the focus is.
+        // A new screen (or none focused yet): start at its first button in
+        // the screen's own order that is not a way back, and let this press
+        // only show where the focus is.
         at = 0;
-        for (std::size_t i = 1; i < list.size(); ++i) {
-            const auto &a = list[i].rect, &b = list[at].rect;
-            if (a.y + 1 < b.y || (std::abs(a.y - b.y) <= 1 && a.x < b.x)) at = i;
-        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!is_back(list[i].object)) {
+                at = i;
+                break;
+            }
         focused_.reset(list[at].object);
         press = false;
     } else if (at < list.size() && move != Move::None) {

@@ -49,6 +49,7 @@ private:
     };
     std::vector<Candidate> candidates() const;
     Move read_move();
+    bool is_back(const SceneObject* o) const;
     void place_ring(const Candidate* c);
 
     Ref<SceneObject> focused_;
