@@ -284,7 +284,7 @@ def player_layer(L, scene):
     objs = scene["objects"]
     canvas = next(o for o in objs if o.get("prefab") in ("level_ui", "ambulance_hud"))
     canvas["components"] += [comp("PauseShortcut"), comp(
-        "FocusNavigator", ring="Canvas/FocusRing", only_when_frozen=True,
+        "FocusNavigator", ring="Canvas/FocusRing", only_when_frozen=True, start_on_back=True,
         back_buttons=["Canvas/PausePanel/ResumeButton"])]
     kids = canvas.setdefault("children", [])
     for panel in ("PausePanel", "CompletePanel", "GameOverPanel", "RewardPanel", "RateUs_Panel"):

@@ -20,6 +20,7 @@ void FocusNavigator::describe(Describer& d) {
     d.field("back_buttons", &FocusNavigator::back_buttons);
     d.field("ring", &FocusNavigator::ring);
     d.field("only_when_frozen", &FocusNavigator::only_when_frozen);
+    d.field("start_on_back", &FocusNavigator::start_on_back);
 }
 
 std::optional<std::size_t> FocusNavigator::pick(const std::vector<GuiRect>& rects, std::size_t from, Move move) {
@@ -129,6 +130,8 @@ void FocusNavigator::update() {
     const bool frozen = engine().time().time_scale == 0.0f;
     const bool was_frozen = was_frozen_;
     was_frozen_ = frozen;
+    if (in && only_when_frozen && (!in->keys_pressed_this_frame().empty() || !in->gamepad_buttons_pressed().empty()))
+        in_use_ = true;  // a screen opened from the keys or a pad shows its focus at once
     if (!in || in->ui_navigation_blocked || (only_when_frozen && !(frozen && was_frozen))) {
         stick_dir_ = 0;
         place_ring(nullptr);
@@ -154,7 +157,7 @@ void FocusNavigator::update() {
         // only show where the focus is.
         at = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (!is_back(list[i].object)) {
+            if (start_on_back || !is_back(list[i].object)) {
                 at = i;
                 break;
             }

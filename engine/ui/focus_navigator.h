@@ -28,6 +28,9 @@ public:
     // same keys fly and drive in play. The first frozen frame is skipped:
     // the key that froze the game must not also press a button.
     bool only_when_frozen = false;
+    // A screen gets its first focus on its first button that is not a way
+    // back (a close cross), unless its way back is its main button (Resume).
+    bool start_on_back = false;
 
     void update() override;
     void on_disable() override;

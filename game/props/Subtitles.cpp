@@ -30,6 +30,11 @@ std::string_view Subtitles::caption_for(std::string_view clip) {
     return {};
 }
 
+void Subtitles::start() {
+    if (left_ <= 0)
+        if (auto* p = panel.get()) p->set_active(false);
+}
+
 void Subtitles::on_enable() {
     if (auto* p = panel.get()) p->set_active(false);
     left_ = 0;

@@ -27,6 +27,7 @@ public:
     // The caption of a clip, or "" for sounds that carry no meaning (music, engines).
     static std::string_view caption_for(std::string_view clip);
 
+    void start() override;
     void on_enable() override;
     void on_disable() override;
     void update() override;

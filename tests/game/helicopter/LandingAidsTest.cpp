@@ -1,8 +1,7 @@
-#include "game/helicopter/LandingAids.h"
-
 #include "engine/physics/rigidbody.h"
 #include "engine/render/components.h"
 #include "engine/ui/text.h"
+#include "game/helicopter/LandingAids.h"
 #include "tests/game/helicopter/HeliFixture.h"
 
 namespace heli_test {
@@ -20,13 +19,13 @@ TEST(LandingMarker, TurnsReadyOnlyInsideACircleAndSlowEnoughEitherWay) {
         Marker want;
     };
     const Case cases[] = {
-        {false, true, 0, 0, Marker::Hidden},      // nothing below within the ray
-        {true, false, 0, 0, Marker::Away},        // still, but not over a circle
-        {true, true, 0, 0, Marker::Ready},        // hovering over the circle
-        {true, true, -1.5f, 2.0f, Marker::Ready}, // the limits themselves are slow enough
-        {true, true, -1.6f, 0, Marker::TooFast},  // sinking too fast
-        {true, true, 1.6f, 0, Marker::TooFast},   // climbing counts too
-        {true, true, 0, 2.1f, Marker::TooFast},   // sliding across
+        {false, true, 0, 0, Marker::Hidden},       // nothing below within the ray
+        {true, false, 0, 0, Marker::Away},         // still, but not over a circle
+        {true, true, 0, 0, Marker::Ready},         // hovering over the circle
+        {true, true, -1.5f, 2.0f, Marker::Ready},  // the limits themselves are slow enough
+        {true, true, -1.6f, 0, Marker::TooFast},   // sinking too fast
+        {true, true, 1.6f, 0, Marker::TooFast},    // climbing counts too
+        {true, true, 0, 2.1f, Marker::TooFast},    // sliding across
     };
     for (auto& c : cases)
         EXPECT_EQ(game::LandingAids::marker_for(c.over, c.inside, c.vs, c.hs, 1.5f, 2.0f), c.want)
@@ -39,10 +38,10 @@ class Aids : public HeliFixture {
 protected:
     void load_with_aids() {
         load(20, [](json& s) {
-            s["objects"].push_back({{"name", "Marker"},
-                                    {"active", false},
-                                    {"components", json::array({{{"type", "MeshRenderer"},
-                                                                 {"fields", {{"mesh", "cylinder"}}}}})}});
+            s["objects"].push_back(
+                {{"name", "Marker"},
+                 {"active", false},
+                 {"components", json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", "cylinder"}}}}})}});
             s["objects"].push_back(
                 {{"name", "Aids"},
                  {"components", json::array({{{"type", "Canvas"}},
@@ -54,12 +53,12 @@ protected:
                                                 {"verticalSpeedText", "Aids/Altimeter/Vs"},
                                                 {"groundMarker", "Marker"},
                                                 {"warning", "Aids/Warning"}}}}})},
-                 {"children", json::array({{{"name", "Altimeter"},
-                                            {"children", json::array({{{"name", "Alt"},
-                                                                       {"components", json::array({{{"type", "Text"}}})}},
-                                                                      {{"name", "Vs"},
-                                                                       {"components", json::array({{{"type", "Text"}}})}}})}},
-                                           {{"name", "Warning"}, {"components", json::array({{{"type", "Text"}}})}}})}});
+                 {"children",
+                  json::array({{{"name", "Altimeter"},
+                                {"children",
+                                 json::array({{{"name", "Alt"}, {"components", json::array({{{"type", "Text"}}})}},
+                                              {{"name", "Vs"}, {"components", json::array({{{"type", "Text"}}})}}})}},
+                               {{"name", "Warning"}, {"components", json::array({{{"type", "Text"}}})}}})}});
         });
         heli().set_enabled(false);
         body().is_kinematic = true;
