@@ -2,19 +2,20 @@
 
 #include <iostream>
 
+#include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/device/device_services.h"
 #include "engine/input/input_module.h"
+#include "engine/physics/physics_module.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_module.h"
+#include "game/shell/player_options.h"
 #include "platform/ads_sdk/ads_config.h"
 #include "platform/ads_sdk/ads_module.h"
 #include "platform/analytics_sdk/analytics.h"
 #include "platform/analytics_sdk/analytics_module.h"
-#include "engine/device/device_services.h"
-#include "engine/physics/physics_module.h"
-#include "engine/audio/audio_module.h"
 #include "game/shell/takeScreenShot.h"
 
 namespace app {
@@ -101,6 +102,7 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
     e->add_module<engine::audio::AudioModule>(headless);
     e->add_module<platform::analytics::AnalyticsModule>(analytics);
     e->add_module<platform::ads::AdsModule>(ads);
+    game::options::apply(*e);
     if (!e->scenes().load_build_list()) {
         error = "content build list could not be read (" + (e->content_dir() / "build.json").string() + ")";
         return nullptr;

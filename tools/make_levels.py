@@ -292,6 +292,73 @@ class Level:
         self.objects.append(obj(name, active=active, children=kids))
 
 
+# ---------------------------------------------------------------- player aids
+
+def _merge_child(kids, name, components=(), children=()):
+    """Adds components (and child overrides) to the override of a prefab child."""
+    for k in kids:
+        if k.get("name") == name:
+            k.setdefault("components", []).extend(components)
+            k.setdefault("children", []).extend(children)
+            return k
+    k = {"name": name, "components": list(components), "children": list(children)}
+    kids.append(k)
+    return k
+
+
+def _toggles(*names):
+    return [{"name": n, "components": [comp("TouchButton", can_toggle=True)]} for n in names]
+
+
+def player_layer(L, scene):
+    """What the player's own options need in a level: Escape pauses, the
+    keyboard and a gamepad drive the level's screens, the HUD follows the UI
+    scale, pedals and throttle buttons may toggle, captions, and the landing
+    aids wherever there is a helicopter."""
+    objs = scene["objects"]
+    canvas = next(o for o in objs if o.get("prefab") in ("level_ui", "ambulance_hud"))
+    canvas["components"] += [comp("PauseShortcut"), comp(
+        "FocusNavigator", ring="Canvas/FocusRing", only_when_frozen=True, start_on_back=True,
+        back_buttons=["Canvas/PausePanel/ResumeButton"])]
+    kids = canvas.setdefault("children", [])
+    for panel in ("PausePanel", "CompletePanel", "GameOverPanel", "RewardPanel", "RateUs_Panel"):
+        _merge_child(kids, panel, [comp("UiScaled")])
+    if canvas["prefab"] == "ambulance_hud":
+        _merge_child(kids, "AmbulanceControls", [comp("UiScaled")], _toggles("Accelerator", "Brake"))
+    kids.append(obj("FocusRing", active=False, components=[
+        comp("RectTransform", anchor_min=[0, 0], anchor_max=[0, 0], pivot=[0, 0], anchored_position=[0, 0],
+             size_delta=[100, 100]),
+        comp("Image", color=[1.0, 0.86, 0.2, 1], sprite="focus_ring", raycast_target=False)]))
+
+    hud = next(o for o in objs if o.get("name") == "HUD")
+    hud_kids = hud.setdefault("children", [])
+    hud_kids.append(obj("Caption", active=False, components=[
+        rect((0, 150), (760, 52), (0.5, 0)), comp("Image", color=[0.05, 0.07, 0.12, 0.75], sprite="button_rounded",
+                                                 raycast_target=False)],
+        children=[ui_text("Line", "", (0, 0), (740, 48), (0.5, 0.5), 24)]))
+    hud_kids.append(obj("Captions", components=[comp("Subtitles", panel="HUD/Caption", line="HUD/Caption/Line")]))
+    if not L.has_heli:
+        return
+    for o in hud_kids:
+        if o.get("name") == "HeliControls":
+            inst = o["children"][0]
+            inst.setdefault("components", []).append(comp("UiScaled"))
+            inst.setdefault("children", []).append(
+                {"name": "FlightButtons", "components": [comp("UiScaled")], "children": _toggles("SpeedUp", "SpeedDown")})
+    hud_kids.append(obj("Altimeter", components=[
+        rect((125, 60), (210, 84), (0, 0.5)), comp("Image", color=[0.05, 0.07, 0.12, 0.7], sprite="button_rounded",
+                                                  raycast_target=False), comp("UiScaled")],
+        children=[ui_text("Alt", "ALT ---", (0, 16), (200, 34), (0.5, 0.5), 24),
+                  ui_text("Vs", "V/S +0.0 m/s", (0, -18), (200, 30), (0.5, 0.5), 20)]))
+    hud_kids.append(ui_text("RotorWarning", "Rotor close to a building!", (0, -200), (700, 50), (0.5, 1), 30,
+                            active=False, color=ORANGE))
+    hud_kids.append(obj("LandingAids", components=[comp(
+        "LandingAids", heli=HELI, altimeter="HUD/Altimeter", altitudeText="HUD/Altimeter/Alt",
+        verticalSpeedText="HUD/Altimeter/Vs", groundMarker="GroundMarker", warning="HUD/RotorWarning")]))
+    objs.append(obj("GroundMarker", active=False, scale=[2.2, 0.04, 2.2], components=[
+        mesh("cylinder", [0.95, 0.95, 0.95, 0.8], emissive=0.8, shadow=False)]))
+
+
 # ---------------------------------------------------------------- mission legs
 
 def fly_leg(L, route, alt):
@@ -1184,6 +1251,7 @@ def main():
         L = Level(mission, BUILD.index(mission["scene"]))
         KINDS[mission["kind"]](L)
         scene = L.finish()
+        player_layer(L, scene)
         (SCENES / (L.name + ".json")).write_text(json.dumps(scene, indent=1) + "\n")
         (plans / (L.name + ".json")).write_text(json.dumps({"steps": L.plan}, indent=1) + "\n")
         for scene, crash, recover in REWIND_PLANS:

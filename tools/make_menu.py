@@ -15,6 +15,9 @@ import json
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import menu_keys  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_levels import LEVELS  # noqa: E402  (the mission table: each level's title)
@@ -370,7 +373,9 @@ def splash():
 
 def main():
     out = ROOT / "content" / "scenes"
-    (out / "Menu.json").write_text(json.dumps(menu(), indent=1) + "\n")
+    scene = menu()
+    menu_keys.extend_menu(sys.modules[__name__], scene)
+    (out / "Menu.json").write_text(json.dumps(scene, indent=1) + "\n")
     (out / "Splash.json").write_text(json.dumps(splash(), indent=1) + "\n")
     print("wrote content/scenes/Menu.json and Splash.json")
 

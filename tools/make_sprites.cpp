@@ -431,6 +431,14 @@ void draw_frames() {
         save("button_rounded", img, 40);
     }
     {
+        // The keyboard and gamepad focus: an outline that stretches round any button.
+        Image img(128, 128);
+        Sdf ring = stroke(rbox({64, 64}, {54, 54}, 26), 5);
+        img.shadow(ring, {0, 2}, 0.35f, 4);
+        img.fill(ring, solid(kWhite));
+        save("focus_ring", img, 40);
+    }
+    {
         Image img(128, 128);
         Sdf body = circle({64, 61}, 56);
         img.shadow(body, {0, 4}, 0.25f, 6);

@@ -37,7 +37,10 @@ void AudioModule::shutdown() { mixer_->stop_all(); }
 VoiceId AudioModule::play_clip(std::string_view name, float volume) {
     VoiceParams p;
     p.gain = volume;
-    return mixer_->play(mixer_->clip(name), p);
+    auto c = mixer_->clip(name);
+    const VoiceId id = mixer_->play(c, p);
+    if (id && c) clip_started.raise(c->name);
+    return id;
 }
 
 AudioModule* audio() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/audio/mixer.h"
+#include "engine/core/event.h"
 #include "engine/core/module.h"
 
 namespace engine::audio {
@@ -47,6 +48,9 @@ public:
     VoiceId play_clip(std::string_view name, float volume = 1.0f);
 
     Mixer& mixer() { return *mixer_; }
+
+    // Every clip a source or play_clip() starts, by name (captions listen).
+    Event<const std::string&> clip_started;
     const Mixer& mixer() const { return *mixer_; }
     // For sources, which must outlive neither the module nor its device.
     std::weak_ptr<Mixer> shared_mixer() const { return mixer_; }

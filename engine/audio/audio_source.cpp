@@ -51,7 +51,13 @@ void AudioSource::play() {
     if (main_) m->stop(main_);
     main_ = 0;
     if (clip.empty()) return;
-    main_ = m->play(m->clip(clip), params(1.0f, loop));
+    auto c = m->clip(clip);
+    main_ = m->play(c, params(1.0f, loop));
+    if (main_ && c) announce(*c);
+}
+
+void AudioSource::announce(const AudioClip& c) {
+    if (auto* module = engine().module<AudioModule>()) module->clip_started.raise(c.name);
 }
 
 void AudioSource::play_once() { play_one_shot(std::string_view{}); }
@@ -70,6 +76,7 @@ void AudioSource::play_one_shot(const std::shared_ptr<const AudioClip>& c, float
     if (const VoiceId id = m->play(c, params(volume_scale, false))) {
         if (paused_) m->set_voice_paused(id, true);
         shots_.push_back({id, volume_scale});
+        announce(*c);
     }
 }
 

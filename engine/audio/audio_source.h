@@ -57,6 +57,7 @@ public:
     void late_update() override;
 
 private:
+    void announce(const AudioClip& c);
     struct OneShot {
         VoiceId id;
         float scale;

@@ -10,9 +10,7 @@ namespace engine::input {
 InputModule::InputModule() {
     axis_keys_["Horizontal"] = {{key::A, key::Left}, {key::D, key::Right}};
     axis_keys_["Vertical"] = {{key::S, key::Down}, {key::W, key::Up}};
-    pad_key_map_ = {{pad::ButtonA, key::Space},   {pad::ButtonB, key::C},       {pad::LeftShoulder, key::Q},
-                    {pad::RightShoulder, key::E}, {pad::DpadUp, key::Up},       {pad::DpadDown, key::Down},
-                    {pad::DpadLeft, key::Left},   {pad::DpadRight, key::Right}, {pad::ButtonBack, key::Escape}};
+    pad_key_map_ = {{pad::ButtonBack, key::Escape}};
 }
 
 InputModule::~InputModule() = default;
@@ -51,7 +49,10 @@ void InputModule::apply(const Event& e, std::unordered_set<int>& keys_down_now,
     switch (e.kind) {
         case Event::Key:
             if (e.down) {
-                if (keys_.insert(e.a).second) keys_down_.insert(e.a);
+                if (keys_.insert(e.a).second) {
+                    keys_down_.insert(e.a);
+                    keys_pressed_order_.push_back(e.a);
+                }
                 keys_down_now.insert(e.a);
             } else if (keys_down_now.count(e.a)) {
                 // Pressed and released between two frames: it still counts as held for one frame.
@@ -135,6 +136,11 @@ void InputModule::begin_frame(float unscaled_delta) {
     snapshot_held();
     keys_down_.clear();
     keys_up_.clear();
+    keys_pressed_order_.clear();
+    if (auto* p = active_pad())
+        buttons_last_frame_ = p->buttons;
+    else
+        buttons_last_frame_.fill(false);
     // Pointers released last frame leave now; the rest start a fresh frame.
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](auto& p) { return !p.held; }),
                     pointers_.end());
@@ -152,9 +158,13 @@ void InputModule::begin_frame(float unscaled_delta) {
     for (auto& e : batch) apply(e, keys_down_now, pointers_down_now, deferred_);
 
     pad_keys_.clear();
-    if (auto* p = active_pad())
+    if (auto* p = active_pad()) {
         for (auto [button, code] : pad_key_map_)
             if (button >= 0 && button < pad::ButtonCount && p->buttons[std::size_t(button)]) pad_keys_.insert(code);
+        for (int b = 0; b < pad::ButtonCount; ++b)
+            if (p->buttons[std::size_t(b)])
+                for (int code : action_map_.codes_for_button(b, group_)) pad_keys_.insert(code);
+    }
 
     update_tilt(unscaled_delta);
 }
@@ -164,8 +174,8 @@ void InputModule::end_frame() {}
 void InputModule::snapshot_held() {
     // On-screen keys change at any point of a frame (UI pass, game code), so
     // "went down this frame" compares with how things stood when it began.
+    keyboard_last_frame_ = keys_;
     held_last_frame_.clear();
-    for (int k : keys_) held_last_frame_.insert(k);
     for (int k : pad_keys_) held_last_frame_.insert(k);
     prune_virtual();
     for (auto& [o, v] : virtual_)
@@ -191,21 +201,28 @@ bool InputModule::virtual_key(int code) const {
     return false;
 }
 
+int InputModule::physical(int code) const { return action_map_.physical_key(code, group_); }
+
 bool InputModule::combined_held(int code) const {
-    return keys_.count(code) || pad_keys_.count(code) || virtual_key(code);
+    return keys_.count(physical(code)) || pad_keys_.count(code) || virtual_key(code);
+}
+
+bool InputModule::held_at_frame_start(int code) const {
+    return keyboard_last_frame_.count(physical(code)) || held_last_frame_.count(code);
 }
 
 bool InputModule::key_held(int code) const { return combined_held(code); }
 bool InputModule::keyboard_held(int code) const { return keys_.count(code) > 0; }
 
 bool InputModule::key_down(int code) const {
-    if (keys_down_.count(code)) return true;
-    return combined_held(code) && !held_last_frame_.count(code);
+    if (keys_down_.count(physical(code))) return true;
+    return combined_held(code) && !held_at_frame_start(code);
 }
 
 bool InputModule::key_up(int code) const {
-    if (keys_up_.count(code) && !combined_held(code)) return true;
-    return !combined_held(code) && held_last_frame_.count(code) && !keys_.count(code);
+    const bool held = combined_held(code);
+    if (keys_up_.count(physical(code)) && !held) return true;
+    return !held && held_at_frame_start(code);
 }
 
 // ---- axes ---------------------------------------------------------------------
@@ -220,9 +237,9 @@ float InputModule::axis(std::string_view name) const {
     float best = 0;
     if (auto it = axis_keys_.find(name); it != axis_keys_.end()) {
         bool neg = std::any_of(it->second.negative.begin(), it->second.negative.end(),
-                               [&](int k) { return keys_.count(k) > 0; });
+                               [&](int k) { return keys_.count(physical(k)) > 0; });
         bool pos = std::any_of(it->second.positive.begin(), it->second.positive.end(),
-                               [&](int k) { return keys_.count(k) > 0; });
+                               [&](int k) { return keys_.count(physical(k)) > 0; });
         stronger(best, float(pos) - float(neg));
     }
     if (auto* p = active_pad()) {
@@ -297,6 +314,19 @@ bool InputModule::gamepad_button_held(int b) const {
     const Pad* p = active_pad();
     if (!p) p = &pads_[0];
     return (b >= 0 && b < pad::ButtonCount) && p->buttons[std::size_t(b)];
+}
+
+bool InputModule::gamepad_button_down(int b) const {
+    const Pad* p = active_pad();
+    if (!p || b < 0 || b >= pad::ButtonCount) return false;
+    return p->buttons[std::size_t(b)] && !buttons_last_frame_[std::size_t(b)];
+}
+
+std::vector<int> InputModule::gamepad_buttons_pressed() const {
+    std::vector<int> out;
+    for (int b = 0; b < pad::ButtonCount; ++b)
+        if (gamepad_button_down(b)) out.push_back(b);
+    return out;
 }
 
 void InputModule::map_gamepad_button(int button, int key_code) {

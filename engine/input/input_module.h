@@ -15,6 +15,7 @@
 
 #include "engine/core/module.h"
 #include "engine/core/ref.h"
+#include "engine/input/action_map.h"
 #include "engine/input/key_codes.h"
 
 namespace engine {
@@ -84,7 +85,24 @@ public:
     bool key_held(int code) const;       // a keyboard key, or an on-screen control emulating it
     bool key_down(int code) const;       // went down this frame
     bool key_up(int code) const;         // went up this frame
-    bool keyboard_held(int code) const;  // the physical keyboard only
+    bool keyboard_held(int code) const;  // the physical keyboard only, no action map
+    // Physical keys that went down this frame, in the order they arrived
+    // (the key page listens for the player's new key with it).
+    const std::vector<int>& keys_pressed_this_frame() const { return keys_pressed_order_; }
+
+    // ---- actions --------------------------------------------------------------------
+    // Game code asks for key codes; the map turns each code that names an
+    // action into the key and button the player chose for it.
+    ActionMap& action_map() { return action_map_; }
+    const ActionMap& action_map() const { return action_map_; }
+    void set_action_group(ActionGroup g) { group_ = g; }
+    // On-screen buttons that allow it latch on a press instead of acting
+    // while held (the player's choice).
+    bool toggle_controls = false;
+    // Set while a screen listens for a key of its own (the key page), so
+    // menu navigation leaves that key alone.
+    bool ui_navigation_blocked = false;
+    ActionGroup action_group() const { return group_; }
 
     // ---- axes -------------------------------------------------------------------
     float axis(std::string_view name) const;
@@ -112,8 +130,11 @@ public:
     // First connected pad (or pad index 0 when none is flagged connected).
     float gamepad_axis_value(int axis) const;
     bool gamepad_button_held(int button) const;
-    // Gamepad buttons that emulate keys (defaults: A Space, B C, shoulders Q/E,
-    // d-pad arrows, Back Escape).
+    bool gamepad_button_down(int button) const;  // went down this frame, on any pad
+    // Pad buttons that went down this frame, lowest first.
+    std::vector<int> gamepad_buttons_pressed() const;
+    // Extra gamepad buttons that emulate keys, besides the action map's
+    // (default: Back is Escape).
     void map_gamepad_button(int button, int key_code);
 
     // ---- tilt ---------------------------------------------------------------------
@@ -175,6 +196,8 @@ private:
     const Pad* active_pad() const;
     bool virtual_key(int code) const;
     bool combined_held(int code) const;
+    int physical(int code) const;
+    bool held_at_frame_start(int code) const;
     void update_tilt(float dt);
 
     Engine* engine_ = nullptr;
@@ -185,7 +208,12 @@ private:
     std::unordered_set<int> keys_;
     std::unordered_set<int> keys_down_;
     std::unordered_set<int> keys_up_;
-    std::unordered_set<int> held_last_frame_;  // combined, snapshot at end_frame
+    std::vector<int> keys_pressed_order_;
+    std::unordered_set<int> keyboard_last_frame_;  // physical keys, snapshot when the frame began
+    std::unordered_set<int> held_last_frame_;      // game codes held through pads and on-screen controls
+    std::array<bool, pad::ButtonCount> buttons_last_frame_{};
+    ActionMap action_map_;
+    ActionGroup group_ = ActionGroup::Ambulance;
     std::vector<Pointer> pointers_;
     glm::vec2 mouse_position_{0.0f};
     std::array<Pad, 4> pads_{};

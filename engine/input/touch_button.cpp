@@ -14,6 +14,7 @@ void TouchButton::describe(Describer& d) {
     d.field("pedal_value", &TouchButton::pedal_value);
     d.field("onPress", &TouchButton::onPress);
     d.field("onRelease", &TouchButton::onRelease);
+    d.field("can_toggle", &TouchButton::can_toggle).describe("follows the player's hold-or-toggle choice");
 }
 
 void TouchButton::publish(bool was_held) {
@@ -33,8 +34,15 @@ void TouchButton::publish(bool was_held) {
         for (auto& b : held() ? onPress : onRelease) b.invoke();
 }
 
+bool TouchButton::toggling() const {
+    auto* m = input();
+    return can_toggle && m && m->toggle_controls;
+}
+
 void TouchButton::press(int pointer_id) {
     bool was = held();
+    // Only the first finger on a toggling button flips it.
+    if (toggling() && pointers_.empty()) latched_ = !latched_;
     if (std::find(pointers_.begin(), pointers_.end(), pointer_id) == pointers_.end()) pointers_.push_back(pointer_id);
     publish(was);
 }
@@ -55,8 +63,11 @@ void TouchButton::pointer_cancel() {
 }
 
 void TouchButton::on_disable() {
-    // A hidden button must not keep its key pressed.
-    pointer_cancel();
+    // A hidden button must not keep its key pressed, latched or not.
+    const bool was = held();
+    latched_ = false;
+    pointers_.clear();
+    publish(was);
 }
 
 }  // namespace engine::input

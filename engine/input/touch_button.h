@@ -23,8 +23,11 @@ public:
     float pedal_value = 1;  // 0..1 while held
     std::vector<MethodBinding> onPress;
     std::vector<MethodBinding> onRelease;
+    // Whether the player's "toggle instead of hold" choice applies to this
+    // button (pedals, throttle buttons): a press latches it, the next lets go.
+    bool can_toggle = false;
 
-    bool held() const { return !pointers_.empty(); }
+    bool held() const { return latched_ || (!toggling() && !pointers_.empty()); }
 
     void pointer_down(const PointerEvent& e) override;
     void pointer_up(const PointerEvent& e) override;
@@ -37,7 +40,9 @@ public:
 
 private:
     void publish(bool was_held);
+    bool toggling() const;
     std::vector<int> pointers_;
+    bool latched_ = false;
 };
 
 }  // namespace engine::input

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -68,6 +70,15 @@ public:
     void set_screen_size_source(std::function<glm::vec2()> source) { screen_source_ = std::move(source); }
     glm::vec2 screen_size() const;
 
+    // The player's UI scale (1 = as designed), clamped to 0.8..1.5; elements
+    // with a UiScaled component follow it.
+    static constexpr float kMinUiScale = 0.8f;
+    static constexpr float kMaxUiScale = 1.5f;
+    void set_ui_scale(float factor) {
+        ui_scale_ = std::isfinite(factor) ? std::clamp(factor, kMinUiScale, kMaxUiScale) : 1.0f;
+    }
+    float ui_scale() const { return ui_scale_; }
+
     void layout_now();
     const std::vector<UiElement>& elements() const { return elements_; }
 
@@ -97,6 +108,7 @@ private:
     std::vector<UiElement> elements_;
     std::unordered_map<int, Owner> owners_;  // pointer id -> control
     std::uint64_t last_input_frame_ = 0;
+    float ui_scale_ = 1.0f;
 };
 
 UiModule* ui();

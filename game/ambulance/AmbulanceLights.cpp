@@ -81,7 +81,9 @@ void AmbulanceLights::start() {
 
 void AmbulanceLights::update() {
     namespace in = engine::input;
-    if (in::key_held(in::key::Escape) || in::key_held(in::key::Back)) {
+    // The phone's back key leaves at once; Escape on a keyboard pauses instead
+    // (PauseShortcut), so a stray key press costs no run.
+    if (in::key_held(in::key::Back)) {
         // One request per press: the switch happens next frame anyway.
         if (!back_requested_) engine().scenes().load_scene("Menu");
         back_requested_ = true;

@@ -127,11 +127,32 @@ inline constexpr const char* GameOver = "GameOver";
 inline constexpr const char* LevelClear = "LevelClear";
 inline constexpr const char* RewardVideo = "Reward Video";
 inline constexpr const char* Hide = "Hide";
+
+// The game's own player options, all under "vm." so they never meet the
+// keys above. Absent keys read as the default given here.
+// Keyboard key and gamepad button of each action: prefix + action id
+// ("vm.key.heli.forward"); only bindings that differ from the default are kept.
+inline constexpr const char* vm_key_prefix = "vm.key.";
+inline constexpr const char* vm_pad_prefix = "vm.pad.";
+// UI scale in percent, 80..150 (default 100).
+inline constexpr const char* vm_ui_scale = "vm.ui_scale";
+// Landing aids, each 1 on (default) / 0 off.
+inline constexpr const char* vm_aid_altimeter = "vm.aid.altimeter";
+inline constexpr const char* vm_aid_marker = "vm.aid.marker";
+inline constexpr const char* vm_aid_warning = "vm.aid.warning";
+// On-screen pedals and throttle buttons: 0 act while held (default), 1 toggle on each press.
+inline constexpr const char* vm_toggle_controls = "vm.toggle_controls";
+// Captions for the sounds that carry meaning: 1 on, 0 off (default).
+inline constexpr const char* vm_subtitles = "vm.subtitles";
 }  // namespace keys
 
 // Every key the game stores, the per-level ones of every level included:
 // what a tool or test needs to cover the whole saved state.
 std::vector<std::string> every_key();
+
+inline constexpr int kUiScaleMin = 80;
+inline constexpr int kUiScaleMax = 150;
+inline constexpr int kUiScaleDefault = 100;
 
 // Values of the rate counter and of the rewarded-video outcome.
 inline constexpr int kRatedForGood = 11;

@@ -44,6 +44,8 @@ void bind_flight_axes(bool flying) {
     auto* in = engine::input::input();
     if (!in) return;
     namespace key = engine::input::key;
+    // The player's keys differ between the cockpit and the wheel.
+    in->set_action_group(flying ? engine::input::ActionGroup::Helicopter : engine::input::ActionGroup::Ambulance);
     if (flying) {
         in->set_keyboard_axis("Horizontal", {key::Left}, {key::Right});
         in->set_keyboard_axis("Vertical", {key::Down}, {key::Up});

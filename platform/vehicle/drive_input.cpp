@@ -18,7 +18,8 @@ PlayerControls read_player_controls() {
     c.accelerator_pedal = std::clamp(std::max(in::pedal("Throttle"), vertical), 0.0f, 1.0f);
     c.brake_pedal = std::clamp(std::max(in::pedal("Brake"), -vertical), 0.0f, 1.0f);
     c.handbrake = std::clamp(std::max(in::pedal("Handbrake"), in::key_held(in::key::Space) ? 1.0f : 0.0f), 0.0f, 1.0f);
-    c.back_key = in::key_held(in::key::Escape) || in::key_held(in::key::Back);
+    // Only the phone's back key: Escape on a keyboard pauses the level.
+    c.back_key = in::key_held(in::key::Back);
     return c;
 }
 

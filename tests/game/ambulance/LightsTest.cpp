@@ -246,7 +246,7 @@ TEST_F(Lights, SecondAmbulanceTakesOverTheLightsOnlyWithManualGears) {
 
 TEST_F(Lights, BackKeyGoesToTheMenu) {
     build(0);
-    eng().module<engine::input::InputModule>()->key_event(engine::input::key::Escape, true);
+    eng().module<engine::input::InputModule>()->key_event(engine::input::key::Back, true);
     frames(2);
     EXPECT_EQ(eng().scenes().active_name(), "Menu");
     EXPECT_NE(eng().find("Scene Menu"), nullptr);

@@ -74,6 +74,37 @@ TEST_F(Panel, BindingsAreTakenAtWakeUp) {
     EXPECT_TRUE(seen.back().empty());
 }
 
+TEST_F(Panel, ALevelsOwnKeysStillWorkOnTopOfThePlayersMap) {
+    // The level moves Forward to I (no action of its own) and Back to Q (the
+    // turn-left key); the player has put turn left on O and forward on T.
+    load(6, [](nlohmann::json& s) {
+        entry(s, "helicopter")["components"].push_back(
+            {{"type", "ControlPanel"}, {"fields", {{"Forward", 105}, {"Back", 113}}}});
+    });
+    input().action_map().bind_key("heli.turn_left", key::O);
+    input().action_map().bind_key("heli.forward", key::T);
+    panel().KeyPressed.subscribe([this](const std::vector<PressedKeyCode>& keys) { seen.push_back(keys); });
+    struct Case {
+        int key;
+        std::vector<PressedKeyCode> want;
+    };
+    const Case cases[] = {
+        {key::I, {PressedKeyCode::ForwardPressed}},                                // the level's own key, as it stands
+        {key::O, {PressedKeyCode::BackPressed, PressedKeyCode::TurnLeftPressed}},  // Q's action, on the player's key
+        {key::Q, {}},                                                              // Q itself no longer names it
+        {key::T, {}},  // the player's forward key: the level moved Forward away
+    };
+    for (auto& c : cases) {
+        input().key_event(c.key, true);
+        seen.clear();
+        steps(1);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), c.want) << c.key;
+        input().key_event(c.key, false);
+        steps(1);
+    }
+}
+
 TEST_F(Panel, MusicKeyOnlySwitchesTheMusicOn) {
     ASSERT_EQ(music().volume, 0.0f);
     input().key_event(key::M, true);

@@ -199,7 +199,7 @@ TEST_F(Controller, BackKeyAsksForTheMenuOncePerPress) {
     v.set_controls_override(nullptr);
     engine.frame(1.0 / 60);
     EXPECT_FALSE(engine.scenes().has_pending());
-    input.key_event(engine::input::key::Escape, true);
+    input.key_event(engine::input::key::Back, true);
     engine.frame(1.0 / 60);
     EXPECT_TRUE(engine.scenes().has_pending());
 }
