@@ -201,6 +201,12 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_scene() {
     return name.c_str();
 }
 
+// 1 when the object at `path` ("Canvas/ModeScreen/CareerButton") is active.
+EMSCRIPTEN_KEEPALIVE int velmora_active(const char* path) {
+    auto* e = app::session ? app::session->engine() : nullptr;
+    return e && e->find(path) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE long velmora_frames() { return app::session ? app::session->frames() : 0; }
 
 EMSCRIPTEN_KEEPALIVE int velmora_pref_int(const char* key, int fallback) {

@@ -20,7 +20,7 @@ target_link_options(velmora PRIVATE
   -sEXIT_RUNTIME=0
   # Debian's emscripten cannot run its HTML minifier (and the page is small).
   -sMINIFY_HTML=0
-  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS]
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ccall,FS,IDBFS,UTF8ToString,stringToUTF8]
   -sENVIRONMENT=web,worker)
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_shell})
 # Content changes must repack the data file.
