@@ -29,9 +29,17 @@ bool DesktopWindow::open(int width, int height, bool fullscreen, std::string& er
     sdl_up_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log_info(std::string("desktop: no gamepad support (") + SDL_GetError() + ")");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // The browser offers WebGL 2, which is OpenGL ES 3.0; the shaders follow (glsl_dialect.h).
+#ifdef __EMSCRIPTEN__
+    constexpr int kMajor = 3, kMinor = 0, kProfile = SDL_GL_CONTEXT_PROFILE_ES;
+    const char* const kApi = "OpenGL ES";
+#else
+    constexpr int kMajor = 3, kMinor = 3, kProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+    const char* const kApi = "OpenGL";
+#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -43,13 +51,14 @@ bool DesktopWindow::open(int width, int height, bool fullscreen, std::string& er
     }
     fullscreen_ = fullscreen;
     context_ = SDL_GL_CreateContext(window_);
+    const std::string needed = std::string(kApi) + " " + std::to_string(kMajor) + "." + std::to_string(kMinor);
     if (!context_) {
-        error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        error = "no " + needed + " context (" + SDL_GetError() + ")";
         return false;
     }
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
-                " is too old; 3.3 is needed";
+    if (epoxy_gl_version() < kMajor * 10 + kMinor) {
+        error = std::string(kApi) + " " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + " is too old; " + needed + " is needed";
         return false;
     }
     // Adaptive vsync where offered, plain vsync otherwise.

@@ -1,3 +1,7 @@
+if(EMSCRIPTEN)
+  include(cmake/web_deps.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -7,6 +7,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false -Wrestrict/-Wstringop-* on std::string at -O3 (GCC bug 105329).
   list(APPEND VELMORA_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
+if(EMSCRIPTEN)
+  # Emscripten's clang 14 warns of fields kept for the scene format, and of the
+  # std::experimental coroutines its libc++ offers (cmake/web/include/coroutine).
+  list(APPEND VELMORA_WARNINGS -Wno-unused-private-field -Wno-deprecated-experimental-coroutine)
+endif()
 
 function(velmora_library name dir)
   cmake_parse_arguments(ARG "RECURSE;EXCLUDE_MAIN" "" "DEPS" ${ARGN})
@@ -16,7 +21,11 @@ function(velmora_library name dir)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   endif()
   if(ARG_EXCLUDE_MAIN)
-    list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER srcs EXCLUDE REGEX "/(web_)?main\\.cpp$")
+  endif()
+  # The browser driver's files need emscripten's headers.
+  if(NOT EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "/web_[^/]*\\.cpp$")
   endif()
   if(NOT srcs)
     set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_stub.cpp)

@@ -4,6 +4,8 @@
 #   tools/setup.sh test                     build and run the whole test suite
 #   tools/setup.sh test-sanitize            the same with AddressSanitizer + UBSan
 #   tools/setup.sh test-tsan                the ads and analytics SDK tests (their own threads) under ThreadSanitizer
+#   tools/setup.sh web                      build the browser version into build-web/ and serve it on :8080
+#   tools/setup.sh web-test                 build it and play it in headless Chromium (tests/web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,8 +23,12 @@ install_missing() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+  # Another apt run may hold the lock for a while: wait for it.
+  for i in $(seq 20); do
+    $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" && return 0
+    [ "$i" -lt 20 ] && sleep 15
+  done
+  return 1
 }
 
 build() {  # build DIR [cmake args]
@@ -44,8 +50,27 @@ start_display() {
   fi
 }
 
+# The browser build: emscripten, the source packages of the libraries it
+# compiles (deb-src), the native tools SQLite's amalgamation needs, and a
+# browser with node to drive it.
+web_packages=(emscripten dpkg-dev tcl python3 chromium nodejs npm)
+enable_deb_src() {
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  local f=/etc/apt/sources.list.d/debian.sources
+  if [ -f $f ] && ! grep -q '^Types:.*deb-src' $f; then
+    $sudo sed -i 's/^Types: deb$/Types: deb deb-src/' $f
+    apt_updated=""
+  fi
+  if [ -z "${apt_updated:-}" ]; then
+    for _ in $(seq 10); do $sudo apt-get update -q && break; sleep 15; done
+    apt_updated=1
+  fi
+}
+
 mode=${1:-play}
 [ $# -gt 0 ] && shift
+case "$mode" in web | web-test) packages+=("${web_packages[@]}") ;; esac
 install_missing
 case "$mode" in
   play)
@@ -76,8 +101,16 @@ case "$mode" in
       VELMORA_QUIET=1 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "./build-tsan/tests/$t"
     done
     ;;
+  web | web-test)
+    enable_deb_src
+    bash tools/web/build.sh build-web
+    if [ "$mode" = web ]; then
+      exec python3 tools/web/serve.py build-web --port "${PORT:-8080}"
+    fi
+    bash tests/web/run.sh build-web
+    ;;
   *)
-    echo "usage: tools/setup.sh play|test|test-sanitize|test-tsan" >&2
+    echo "usage: tools/setup.sh play|test|test-sanitize|test-tsan|web|web-test" >&2
     exit 2
     ;;
 esac

@@ -13,9 +13,11 @@ namespace {
 bool finite_number(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
 std::string unknown_key(const json& obj, std::initializer_list<const char*> allowed) {
-    for (auto& [k, v] : obj.items())
+    for (auto& item : obj.items()) {
+        const std::string& k = item.key();  // clang 14 (web) cannot capture a structured binding
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
             return "unknown key \"" + k + "\"";
+    }
     return {};
 }
 

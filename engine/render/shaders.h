@@ -1,13 +1,16 @@
 #pragma once
 
-// GLSL 3.30 core sources, kept in code so that a run never depends on shader files.
+#include "engine/render/glsl_dialect.h"
+
+// GLSL sources (3.30 core on the desktop, ES 3.00 in the browser), kept in
+// code so that a run never depends on shader files.
 namespace engine::render::shaders {
 
 // Faces are flat (one normal per triangle), so lighting per vertex equals
 // lighting per pixel; only the fog distance needs the fragment, and a
 // view-space position interpolates exactly. This keeps the fragment work
 // small enough for a software rasteriser.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertex = VELMORA_GLSL_VERSION R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 i_model0;
@@ -50,7 +53,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kMeshFragment = VELMORA_GLSL_VERSION R"(
 in vec3 v_view_pos;
 in vec4 v_color;
 in float v_fog_weight;
@@ -67,7 +70,7 @@ void main() {
 // of their view ray: the fragments only interpolate, which keeps a full
 // screen of sky cheap on a software rasteriser.
 inline constexpr int kSkyGrid = 24;
-inline constexpr const char* kSkyVertex = R"(#version 330 core
+inline constexpr const char* kSkyVertex = VELMORA_GLSL_VERSION R"(
 uniform mat4 u_inv_view_proj;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
@@ -86,14 +89,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
+inline constexpr const char* kSkyFragment = VELMORA_GLSL_VERSION R"(
 in vec3 v_color;
 out vec4 frag;
 void main() { frag = vec4(v_color, 1.0); }
 )";
 
 // Soft dark disc on the ground under a body.
-inline constexpr const char* kShadowVertex = R"(#version 330 core
+inline constexpr const char* kShadowVertex = VELMORA_GLSL_VERSION R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 i_blob;   // x, y, z, radius
 layout(location = 2) in float i_strength;
@@ -108,7 +111,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kShadowFragment = R"(#version 330 core
+inline constexpr const char* kShadowFragment = VELMORA_GLSL_VERSION R"(
 in vec2 v_local;
 in float v_strength;
 out vec4 frag;
@@ -119,7 +122,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kCanvasVertex = R"(#version 330 core
+inline constexpr const char* kCanvasVertex = VELMORA_GLSL_VERSION R"(
 layout(location = 0) in vec2 a_position;   // pixels, y down
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -135,14 +138,14 @@ void main() {
 
 // One program per kind of quad: on a software rasteriser a branch costs as
 // much as both of its sides, so plain rectangles must not pay for texturing.
-inline constexpr const char* kCanvasPlainFragment = R"(#version 330 core
+inline constexpr const char* kCanvasPlainFragment = VELMORA_GLSL_VERSION R"(
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 frag;
 void main() { frag = v_color; }
 )";
 
-inline constexpr const char* kCanvasSpriteFragment = R"(#version 330 core
+inline constexpr const char* kCanvasSpriteFragment = VELMORA_GLSL_VERSION R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
@@ -150,7 +153,7 @@ out vec4 frag;
 void main() { frag = texture(u_texture, v_uv) * v_color; }
 )";
 
-inline constexpr const char* kCanvasGlyphFragment = R"(#version 330 core
+inline constexpr const char* kCanvasGlyphFragment = VELMORA_GLSL_VERSION R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
