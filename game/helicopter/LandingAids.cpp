@@ -10,7 +10,7 @@
 #include "engine/render/components.h"
 #include "engine/ui/text.h"
 #include "game/helicopter/leCircTrigger.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 #include "game/shell/player_options.h"
 
 namespace game {

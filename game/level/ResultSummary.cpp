@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/level/GamePlayUI.h"
 #include "game/level/LevelServices.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 

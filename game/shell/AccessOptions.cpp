@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 #include "game/shell/player_options.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 

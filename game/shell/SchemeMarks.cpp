@@ -1,7 +1,7 @@
 #include "game/shell/SchemeMarks.h"
 
 #include "engine/prefs/prefs_store.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/input/input_module.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_module.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 namespace game::options {
 
