@@ -11,7 +11,7 @@
 #include "engine/physics/physics_module.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_module.h"
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 #include "platform/ads_sdk/ads_config.h"
 #include "platform/ads_sdk/ads_module.h"
 #include "platform/analytics_sdk/analytics.h"

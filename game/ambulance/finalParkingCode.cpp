@@ -8,7 +8,6 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/ambulance/ambulance_support.h"
 #include "game/ambulance/patientIN.h"
-#include "game/helicopter/HelicopterController.h"
 #include "game/level/GamePlayUI.h"
 #include "game/common/Catalogue.h"
 #include "platform/vehicle/camera_manager.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/helicopter/leCircTrigger.h"
 #include "game/common/Catalogue.h"
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 
 namespace game {
 

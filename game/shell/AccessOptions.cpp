@@ -4,7 +4,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text.h"
 #include "game/common/Catalogue.h"
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/input/key_names.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text.h"
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/input/action_map.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace shell_test {

@@ -1,4 +1,4 @@
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 
 #include <algorithm>
 #include <string_view>
