@@ -51,7 +51,7 @@ Common options:
   --scene NAME          start in this scene of the build list (default: the first)
   --data-dir DIR        saved state, screenshots and analytics (default $XDG_DATA_HOME/velmora)
   --content DIR         content folder (default ./content or $VELMORA_CONTENT)
-  --log FILE            also append the log to FILE
+  --log FILE            also append the log to FILE (past 8 MB it becomes FILE.1)
   --quiet               no log on stderr
   --input FILE          input script (see README): clicks, keys, axes, sliders, app pause
   --dump FILE           where the input script's dump lines go (default: the log)

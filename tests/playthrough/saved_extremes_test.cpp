@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct SavedRun {
     std::string scene;  // where the game starts
     Extreme extreme;
 };
+
+// Names the run in failure messages instead of its bytes.
+void PrintTo(const SavedRun& r, std::ostream* os) { *os << r.plan.filename().string() << " at " << r.extreme.name; }
 
 std::vector<SavedRun> runs() {
     std::vector<SavedRun> out;

@@ -180,4 +180,24 @@ TEST(PrefsConcurrency, AProcessKilledHoldingTheLockStopsNobody) {
     EXPECT_FALSE(after.has_key("doomed1")) << "the killed transaction was rolled back";
 }
 
+TEST(PrefsConcurrency, WhatADeadBuilderLeftIsSweptAndNotTakenForDamage) {
+    // A builder killed half-way leaves its own half-made database, an older
+    // version its fixed-name one, and a save deleted by hand its empty journal.
+    TempDir dir("/dev/shm");
+    prefs_test::write_file(dir / "prefs.db.new-999999-0", "half a database");
+    prefs_test::write_file(dir / "prefs.db.new", "");
+    prefs_test::write_file(dir / "prefs.db-journal", "");
+    engine::clear_log();
+    {
+        PrefsStore s(dir.path());
+        ASSERT_TRUE(s.is_connected());
+        s.set_int("x", 1);
+        EXPECT_TRUE(s.commit());
+    }
+    EXPECT_EQ(PrefsStore(dir.path()).get_int("x"), 1);
+    EXPECT_TRUE(prefs_test::files_starting_with(dir.path(), "prefs.db.new").empty());
+    EXPECT_TRUE(prefs_test::files_starting_with(dir.path(), "prefs.db.corrupt-").empty());
+    for (const auto& line : engine::log_lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+}
+
 }  // namespace
