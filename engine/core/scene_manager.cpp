@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/engine.h"
@@ -11,34 +12,48 @@ namespace engine {
 SceneManager::SceneManager(Engine& engine) : engine_(engine), async_progress_(std::make_shared<std::atomic<float>>(0)) {}
 SceneManager::~SceneManager() = default;
 
-bool SceneManager::load_build_list() {
-    const auto file = engine_.content_dir() / "build.json";
+std::optional<std::vector<std::string>> read_build_list(const std::filesystem::path& content_dir, std::string& error) {
+    const auto file = content_dir / "build.json";
     std::ifstream in(file);
     if (!in) {
-        log_error("build list " + file.string() + " is missing");
-        return false;
+        error = "build list " + file.string() + " is missing";
+        return std::nullopt;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<LoadError> errors;
     auto j = scene_loader::parse_json_text(text, "build.json", errors);
     if (!j) {
-        for (auto& e : errors) log_error(e.text());
-        return false;
+        error.clear();
+        for (auto& e : errors) error += (error.empty() ? "" : "\n") + e.text();
+        return std::nullopt;
     }
     const nlohmann::json* list = j->is_object() && j->contains("scenes") ? &(*j)["scenes"] : nullptr;
     if (!list || !list->is_array()) {
-        log_error("build.json: expected {\"scenes\": [names]}");
-        return false;
+        error = "build.json: expected {\"scenes\": [names]}";
+        return std::nullopt;
     }
     std::vector<std::string> names;
     for (auto& n : *list) {
         if (!n.is_string() || !scene_loader::is_plain_name(n.get<std::string>())) {
-            log_error("build.json: scene " + std::to_string(names.size()) + " is not a plain scene name");
-            return false;
+            error = "build.json: scene " + std::to_string(names.size()) + " is not a plain scene name";
+            return std::nullopt;
         }
         names.push_back(n.get<std::string>());
     }
-    build_list_ = std::move(names);
+    return names;
+}
+
+bool SceneManager::load_build_list() {
+    std::string error;
+    auto names = read_build_list(engine_.content_dir(), error);
+    if (!names) {
+        for (std::size_t at = 0, nl; at <= error.size(); at = nl + 1) {
+            nl = std::min(error.find('\n', at), error.size());
+            log_error(error.substr(at, nl - at));
+        }
+        return false;
+    }
+    build_list_ = std::move(*names);
     return true;
 }
 
