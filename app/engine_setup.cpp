@@ -54,40 +54,52 @@ int start_scene(engine::Engine& engine, std::string scene, const std::string& re
 }
 
 std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, std::string& error) {
-    const auto data_dir = data_dir_for(o);
-    platform::analytics::AnalyticsConfig analytics;
-    analytics.data_dir = data_dir;
-    platform::ads::AdsConfig ads;
-    ads.auto_close = headless;
-    ads.draw_overlay = !headless;
-    engine::DeviceOverrides device;
+    EngineSetup setup;
+    setup.content_dir = o.content_dir;
+    setup.headless = headless;
+    setup.data_dir = data_dir_for(o);
+    setup.analytics.data_dir = setup.data_dir;
+    setup.ads.auto_close = headless;
+    setup.ads.draw_overlay = !headless;
     std::string env_error;
-    if (!engine::read_device_environment(device, env_error)) {
+    if (!engine::read_device_environment(setup.device, env_error)) {
         error = env_error;
         return nullptr;
     }
     for (auto& [opt, value] : o.layer_options) {
         std::string err;
-        if (platform::ads::parse_ads_option(opt, value, ads, err)) {
+        if (platform::ads::parse_ads_option(opt, value, setup.ads, err)) {
             if (!err.empty()) return error = err, nullptr;
             continue;
         }
         if (!err.empty()) return error = err, nullptr;
-        if (platform::analytics::parse_analytics_option(opt, value, analytics, err)) {
+        if (platform::analytics::parse_analytics_option(opt, value, setup.analytics, err)) {
             if (!err.empty()) return error = err, nullptr;
             continue;
         }
         if (!err.empty()) return error = err, nullptr;
-        if (!engine::parse_device_option(opt, value, device, err)) return error = err, nullptr;
+        if (!engine::parse_device_option(opt, value, setup.device, err)) return error = err, nullptr;
     }
+    return build_engine(setup, error);
+}
 
+EngineSetup test_setup(const std::filesystem::path& content_dir) {
+    EngineSetup setup;
+    setup.content_dir = content_dir;
+    setup.headless = true;
+    setup.ads.auto_close = true;
+    setup.ads.draw_overlay = false;
+    return setup;
+}
+
+std::unique_ptr<engine::Engine> build_engine(const EngineSetup& setup, std::string& error) {
     engine::EngineConfig cfg;
-    cfg.content_dir = o.content_dir;
-    cfg.headless = headless;
+    cfg.content_dir = setup.content_dir;
+    cfg.headless = setup.headless;
     auto e = std::make_unique<engine::Engine>(cfg);
     auto& prefs = e->add_module<engine::PrefsStore>();
-    prefs.open(data_dir);
-    auto& dev = e->add_module<engine::DeviceServices>(device);
+    if (!setup.data_dir.empty()) prefs.open(setup.data_dir);
+    auto& dev = e->add_module<engine::DeviceServices>(setup.device);
     auto& input = e->add_module<engine::input::InputModule>();
     auto& ui = e->add_module<engine::ui::UiModule>();
     // The UI lays out for the screen the device reports, and tilt reads the
@@ -99,11 +111,11 @@ std::unique_ptr<engine::Engine> make_engine(const AppOptions& o, bool headless, 
         return a;
     });
     e->add_module<engine::physics::PhysicsModule>();
-    e->add_module<engine::audio::AudioModule>(headless);
-    e->add_module<platform::analytics::AnalyticsModule>(analytics);
-    e->add_module<platform::ads::AdsModule>(ads);
+    e->add_module<engine::audio::AudioModule>(setup.headless);
+    e->add_module<platform::analytics::AnalyticsModule>(setup.analytics);
+    e->add_module<platform::ads::AdsModule>(setup.ads);
     game::options::apply(*e);
-    if (!e->scenes().load_build_list()) {
+    if (setup.load_build_list && !e->scenes().load_build_list()) {
         error = "content build list could not be read (" + (e->content_dir() / "build.json").string() + ")";
         return nullptr;
     }

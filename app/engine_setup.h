@@ -3,12 +3,38 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "engine/device/device_services.h"
+#include "platform/ads_sdk/ads_config.h"
+#include "platform/analytics_sdk/analytics.h"
 
 namespace engine {
 class Engine;
 }
 
 namespace app {
+
+// What an engine is built from: make_engine() fills it from the command line,
+// test fixtures fill it directly, and both get the same engine.
+struct EngineSetup {
+    std::filesystem::path content_dir;  // empty: $VELMORA_CONTENT or ./content
+    bool headless = true;
+    // Saved state; empty keeps it in memory (tests).
+    std::filesystem::path data_dir;
+    engine::DeviceOverrides device;
+    platform::ads::AdsConfig ads;
+    platform::analytics::AnalyticsConfig analytics;
+    // The content's build.json; a fixture with a content folder of its own may
+    // set its list itself.
+    bool load_build_list = true;
+};
+
+// Every module the game needs, in the order the frame runs them. Null with
+// `error` set when the build list cannot be read.
+std::unique_ptr<engine::Engine> build_engine(const EngineSetup& setup, std::string& error);
+
+// The set-up a headless test runs with: no saved state on disk, ads that
+// close themselves, the default test device.
+EngineSetup test_setup(const std::filesystem::path& content_dir);
 
 // Builds an engine with every module the game needs, configured from the
 // command line. Headless and desktop runs differ only in `headless`

@@ -111,9 +111,7 @@ public:
     std::uint8_t callback_mask() const { return callbacks_; }
 
 private:
-    friend class Engine;
     friend class ObjectStore;
-    friend class Scheduler;
     friend class SceneObject;
     void attach_to(SceneObject& o);
     std::uint8_t callbacks_ = kAllCallbacks;

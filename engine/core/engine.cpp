@@ -112,6 +112,7 @@ void Engine::frame(double delta_seconds) {
     // 10
     store_->destroy_pending();
     for (auto& [t, m] : modules_) m->end_frame();
+    g_current = this;  // an engine built during the frame does not stay current
 }
 
 void Engine::physics_steps(float scaled_delta) {

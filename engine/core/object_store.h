@@ -38,9 +38,10 @@ public:
     ObjectStore(const ObjectStore&) = delete;
     ObjectStore& operator=(const ObjectStore&) = delete;
 
+    // For components of the store's lists (always on an object).
     static bool live_in(const Component& c, Phase p) {
-        if (c.destroyed_ || !c.enabled_ || !c.object_ || !c.object_->active_in_hierarchy_) return false;
-        return p != Phase::per_frame || c.started_;
+        if (p == Phase::per_frame && !c.started_) return false;
+        return !c.destroyed_ && c.enabled_ && c.object_->active_in_hierarchy_;
     }
 
     // ---- creating ---------------------------------------------------------------

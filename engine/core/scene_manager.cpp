@@ -1,5 +1,7 @@
 #include "engine/core/scene_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
@@ -10,29 +12,43 @@ namespace engine {
 SceneManager::SceneManager(Engine& engine) : engine_(engine), async_progress_(std::make_shared<std::atomic<float>>(0)) {}
 SceneManager::~SceneManager() = default;
 
-bool SceneManager::load_build_list() {
+std::optional<std::vector<std::string>> read_build_list(const std::filesystem::path& content_dir, std::string& error,
+                                                        std::size_t max_bytes) {
     std::vector<LoadError> errors;
-    auto j = scene_loader::read_json_file(engine_.content_dir() / "build.json", "build.json", errors,
-                                          limits_.max_file_bytes);
+    auto j = scene_loader::read_json_file(content_dir / "build.json", "build.json", errors, max_bytes);
     if (!j) {
-        for (auto& e : errors) log_error(e.text());
-        return false;
+        error.clear();
+        for (auto& e : errors) error += (error.empty() ? "" : "\n") + e.text();
+        return std::nullopt;
     }
     const nlohmann::json* list = json_read::find(*j, "scenes");
     if (!list || !list->is_array()) {
-        log_error("build.json: expected {\"scenes\": [names]}");
-        return false;
+        error = "build.json: expected {\"scenes\": [names]}";
+        return std::nullopt;
     }
     std::vector<std::string> names;
     for (auto& n : *list) {
         std::string name;
         if (!json_read::read(n, name).empty() || !scene_loader::is_plain_name(name)) {
-            log_error("build.json: scene " + std::to_string(names.size()) + " is not a plain scene name");
-            return false;
+            error = "build.json: scene " + std::to_string(names.size()) + " is not a plain scene name";
+            return std::nullopt;
         }
         names.push_back(std::move(name));
     }
-    build_list_ = std::move(names);
+    return names;
+}
+
+bool SceneManager::load_build_list() {
+    std::string error;
+    auto names = read_build_list(engine_.content_dir(), error, limits_.max_file_bytes);
+    if (!names) {
+        for (std::size_t at = 0, nl; at <= error.size(); at = nl + 1) {
+            nl = std::min(error.find('\n', at), error.size());
+            log_error(error.substr(at, nl - at));
+        }
+        return false;
+    }
+    build_list_ = std::move(*names);
     return true;
 }
 

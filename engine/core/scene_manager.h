@@ -32,6 +32,12 @@ struct LoadError {
     std::string text() const;  // "file: object: component.field: message"
 };
 
+// The scene names of <content_dir>/build.json in build-index order: the one
+// reader of the list, for the engine, the tools and the tests. Null with
+// `error` set (one line per fault) when it is missing or broken.
+std::optional<std::vector<std::string>> read_build_list(const std::filesystem::path& content_dir, std::string& error,
+                                                        std::size_t max_bytes = scene_loader::Limits{}.max_file_bytes);
+
 // Scene catalogue (content/build.json) and loading. Switches take effect at
 // step 2 of the next frame; a scene that fails to load leaves the running one.
 class SceneManager {

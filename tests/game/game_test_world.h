@@ -7,31 +7,25 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/audio_module.h"
+#include "app/engine_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/device/device_services.h"
-#include "engine/input/input_module.h"
-#include "engine/physics/physics_module.h"
-#include "engine/prefs/prefs_store.h"
-#include "engine/ui/ui_module.h"
-#include "platform/analytics_sdk/analytics_module.h"
 
 namespace game_test {
 
-// The project's scene list, in build-index order.
+// The project's scene list, in build-index order, as content/build.json has it.
 inline const std::vector<std::string>& build_names() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"Splash",  "Menu",    "Level1", "Level9",  "Level9B", "Level9C", "Level2",
-                                      "Level2B", "Level3",  "Level4", "Level14", "Level15", "Level5",  "Level10",
-                                      "Level6",  "Level11", "Level7", "Level12", "Level8",  "Level13"};
-        for (int i = 1; i <= 10; ++i) n.push_back("Newlevel" + std::to_string(i));
-        return n;
+        std::string error;
+        auto list = engine::read_build_list(std::filesystem::path(VELMORA_SOURCE_DIR) / "content", error);
+        if (!list) throw std::runtime_error(error);
+        return *list;
     }();
     return names;
 }
@@ -53,21 +47,15 @@ inline std::filesystem::path make_scratch_content(std::string_view tag, std::ini
     return dir;
 }
 
-// A headless engine over `content_dir` with the modules the game talks to:
-// saved state, input, UI, physics, analytics kept in memory, the test
-// device and silent audio. The log starts empty.
+// The drivers' headless engine over `content_dir` (every module the game
+// talks to, saved state and analytics kept in memory), with the project's
+// build list. The log starts empty.
 inline std::unique_ptr<engine::Engine> make_game_engine(const std::filesystem::path& content_dir) {
-    engine::EngineConfig cfg;
-    cfg.content_dir = content_dir;
-    cfg.headless = true;
-    auto eng = std::make_unique<engine::Engine>(cfg);
-    eng->add_module<engine::PrefsStore>();
-    eng->add_module<engine::input::InputModule>();
-    eng->add_module<engine::ui::UiModule>();
-    eng->add_module<engine::physics::PhysicsModule>();
-    eng->add_module<platform::analytics::AnalyticsModule>();
-    eng->add_module<engine::DeviceServices>();
-    eng->add_module<engine::audio::AudioModule>(true);
+    auto setup = app::test_setup(content_dir);
+    setup.load_build_list = false;  // a scratch folder has the scenes but not the list
+    std::string error;
+    auto eng = app::build_engine(setup, error);
+    if (!eng) throw std::runtime_error(error);
     eng->scenes().set_build_list(build_names());
     engine::clear_log();
     return eng;

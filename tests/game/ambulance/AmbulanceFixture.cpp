@@ -16,21 +16,13 @@
 #include "engine/ui/ui_module.h"
 #include "game/level/GamePlayUI.h"
 #include "platform/analytics_sdk/analytics_module.h"
+#include "tests/game/game_test_world.h"
 
 namespace amb_test {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string>& build_names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"Splash",  "Menu",    "Level1", "Level9",  "Level9B", "Level9C", "Level2",
-                                      "Level2B", "Level3",  "Level4", "Level14", "Level15", "Level5",  "Level10",
-                                      "Level6",  "Level11", "Level7", "Level12", "Level8",  "Level13"};
-        for (int i = 1; i <= 10; ++i) n.push_back("Newlevel" + std::to_string(i));
-        return n;
-    }();
-    return names;
-}
+const std::vector<std::string>& build_names() { return game_test::build_names(); }
 
 void AmbulanceTest::SetUp() {
     canvas_ = nullptr;
@@ -45,18 +37,7 @@ void AmbulanceTest::SetUp() {
         std::ofstream(content_ / "scenes" / (name + ".json"))
             << R"({"objects": [{"name": "Scene )" << name << R"("}]})";
 
-    engine::EngineConfig cfg;
-    cfg.content_dir = content_;
-    cfg.headless = true;
-    engine_ = std::make_unique<engine::Engine>(cfg);
-    engine_->add_module<engine::PrefsStore>();
-    engine_->add_module<engine::input::InputModule>();
-    engine_->add_module<engine::ui::UiModule>();
-    engine_->add_module<engine::physics::PhysicsModule>();
-    engine_->add_module<platform::analytics::AnalyticsModule>();
-    engine_->add_module<engine::DeviceServices>();
-    engine_->add_module<engine::audio::AudioModule>(true);
-    engine_->scenes().set_build_list(build_names());
+    engine_ = game_test::make_game_engine(content_);
     name_scene("Level3");
     engine::clear_log();
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/engine_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_module.h"
@@ -11,14 +12,6 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_module.h"
-#if __has_include("engine/audio/audio_module.h")
-#include "engine/audio/audio_module.h"
-#define REWIND_TEST_AUDIO 1
-#endif
-#if __has_include("engine/device/device_services.h")
-#include "engine/device/device_services.h"
-#define REWIND_TEST_DEVICE 1
-#endif
 #include "game/rewind/OnTenter1.h"
 
 namespace rewind_test {
@@ -42,20 +35,12 @@ void RewindFixture::SetUp() {
         fs::copy_file(kSource / "content/config.json", content_ / "config.json");
     for (auto& name : kScenes) std::ofstream(content_ / "scenes" / (name + ".json")) << R"({"objects": []})";
 
-    engine::EngineConfig cfg;
-    cfg.content_dir = content_;
-    cfg.headless = true;
-    engine_ = std::make_unique<engine::Engine>(cfg);
-    engine_->add_module<engine::PrefsStore>();
-#ifdef REWIND_TEST_DEVICE
-    engine_->add_module<engine::DeviceServices>();
-#endif
-    engine_->add_module<engine::input::InputModule>();
-    engine_->add_module<engine::ui::UiModule>();
-    engine_->add_module<engine::physics::PhysicsModule>();
-#ifdef REWIND_TEST_AUDIO
-    engine_->add_module<engine::audio::AudioModule>(true);
-#endif
+    // The drivers' engine, with this fixture's three-scene list.
+    auto setup = app::test_setup(content_);
+    setup.load_build_list = false;
+    std::string error;
+    engine_ = app::build_engine(setup, error);
+    ASSERT_TRUE(engine_) << error;
     engine::physics::PhysicsModule::of(*engine_).set_gravity({0, 0, 0});
     engine_->scenes().set_build_list(kScenes);
     engine::clear_log();

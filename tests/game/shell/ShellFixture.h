@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "app/engine_setup.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
@@ -11,8 +14,8 @@
 
 namespace shell_test {
 
-// An engine with the modules the shell talks to (memory-only saved state,
-// test device, silent audio) over the real content folder.
+// The drivers' headless engine (memory-only saved state, the test device as
+// overridden, silent audio) over the real content folder.
 struct ShellWorld {
     std::unique_ptr<engine::Engine> engine;
     engine::PrefsStore* prefs = nullptr;
@@ -20,15 +23,14 @@ struct ShellWorld {
     engine::audio::AudioModule* audio = nullptr;
 
     explicit ShellWorld(engine::DeviceOverrides overrides = {}) {
-        engine::EngineConfig cfg;
-        cfg.content_dir = VELMORA_SOURCE_DIR "/content";
-        engine = std::make_unique<engine::Engine>(cfg);
-        prefs = &engine->add_module<engine::PrefsStore>();
-        device = &engine->add_module<engine::DeviceServices>(overrides);
-        engine->add_module<engine::input::InputModule>();
-        engine->add_module<engine::ui::UiModule>();
-        audio = &engine->add_module<engine::audio::AudioModule>(true);
-        engine->scenes().load_build_list();
+        auto setup = app::test_setup(VELMORA_SOURCE_DIR "/content");
+        setup.device = overrides;
+        std::string error;
+        engine = app::build_engine(setup, error);
+        if (!engine) throw std::runtime_error(error);
+        prefs = engine->module<engine::PrefsStore>();
+        device = engine->module<engine::DeviceServices>();
+        audio = engine->module<engine::audio::AudioModule>();
     }
     void load(const char* scene) {
         engine->scenes().load_scene(scene);
