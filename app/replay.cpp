@@ -144,7 +144,7 @@ std::optional<Replay> parse_replay(const std::string& text, std::string& error) 
 std::optional<Replay> load_replay(const std::filesystem::path& file, std::string& error) {
     std::string text;
     if (auto why = engine::read_file_capped(file, engine::file_caps::kReplay, text); !why.empty()) {
-        error = file.string() + ": " + why;
+        error = file.string() + ": cannot be read, it " + why;
         return std::nullopt;
     }
     auto r = parse_replay(text, error);

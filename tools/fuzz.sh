@@ -51,13 +51,15 @@ pids=()
 for t in scene input_script prefs media; do
   regress=tests/fuzz/regressions/$t
   if [ -d "$regress" ] && [ -n "$(ls -A "$regress")" ]; then
-    ./build-fuzz/tests/fuzz/fuzz_$t "$regress"/* || status=1
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ./build-fuzz/tests/fuzz/fuzz_$t "$regress"/* || status=1
   fi
   dict=tests/fuzz/$t.dict
   [ "$t" = scene ] && dict=$work/scene.dict
   max_len=65536
   [ "$t" = media ] && max_len=1048576  # the real fonts are 700 KB: seeds whole, not cut
-  ASAN_OPTIONS=detect_leaks=1 ./build-fuzz/tests/fuzz/fuzz_$t "$work/$t" -max_total_time="$seconds" \
+  # Undefined behaviour counts as a crash: without halt_on_error it is only printed.
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+    ./build-fuzz/tests/fuzz/fuzz_$t "$work/$t" -max_total_time="$seconds" \
     -max_len=$max_len -timeout=10 -rss_limit_mb=2048 -artifact_prefix=tests/fuzz/found/$t- \
     $( [ -f "$dict" ] && echo "-dict=$dict" ) >"$work/$t.log" 2>&1 &
   pids+=($!)

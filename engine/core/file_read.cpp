@@ -14,7 +14,7 @@ template <class Buffer>
 std::string read_capped(const std::filesystem::path& file, std::size_t max_bytes, Buffer& out) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (fd < 0) return std::string("cannot be opened (") + std::strerror(errno) + ")";
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }

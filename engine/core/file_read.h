@@ -19,7 +19,7 @@ inline constexpr std::size_t kMedia = std::size_t(64) << 20;  // fonts, images, 
 
 // Reads the whole of a regular file of at most `max_bytes`. Returns "" on
 // success, else why it was refused ("is a directory", "is not a regular
-// file", "is larger than 16 MiB", "cannot be read (...)"); the caller names
+// file", "is larger than 16 MiB", "cannot be opened (...)"); the caller names
 // the file. `out` is only written on success.
 std::string read_file_capped(const std::filesystem::path& file, std::size_t max_bytes, std::string& out);
 std::string read_file_capped(const std::filesystem::path& file, std::size_t max_bytes, std::vector<std::uint8_t>& out);

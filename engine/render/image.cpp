@@ -36,6 +36,21 @@ std::string check_png(std::span<const std::uint8_t> bytes) {
     if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
         return "PNG of " + std::to_string(w) + " x " + std::to_string(h) + " pixels (at most " +
                std::to_string(kMaxImageSide) + " a side)";
+    // The chunks must tile the file; and an empty image-data chunk before any
+    // data makes the decoder copy from a null buffer.
+    bool data = false;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = u32(at);
+        if (length > bytes.size() - at - 12) return "PNG chunk runs past the end of the file";
+        const char* type = reinterpret_cast<const char*>(bytes.data() + at + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (length == 0 && !data) return "PNG with an empty image data chunk";
+            data = true;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + std::size_t(length);
+    }
+    if (!data) return "PNG without image data";
     return {};
 }
 

@@ -42,7 +42,7 @@ TEST_F(HostileFiles, OnlyRegularFilesWithinTheCapAreRead) {
     const Case cases[] = {
         {dir / "small.txt", nullptr},           {dir / "big.txt", "is larger than 1 KiB"},
         {"/dev/zero", "is not a regular file"}, {dir / "pipe", "is not a regular file"},
-        {dir / "scenes", "is a directory"},     {dir / "missing.txt", "cannot be read (No such file"},
+        {dir / "scenes", "is a directory"},     {dir / "missing.txt", "cannot be opened (No such file"},
     };
     for (const auto& c : cases) {
         std::string text = "untouched";

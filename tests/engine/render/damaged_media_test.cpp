@@ -159,6 +159,12 @@ TEST(DamagedImages, BadPngsAreRefusedByNameAndGoodOnesDecode) {
         {"zero wide", [](auto& d) { put32(d, 16, 0); }, "0 x"},
         {"truncated", [](auto& d) { d.resize(d.size() / 2); }, ""},
         {"header chunk renamed", [](auto& d) { d[12] = 'X'; }, "header chunk"},
+        {"empty image data first",
+         [](auto& d) {
+             const std::vector<std::uint8_t> empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0, 0, 0, 0};
+             d.insert(d.begin() + 33, empty.begin(), empty.end());
+         },
+         "empty image data"},
     };
     const fs::path dir = fs::temp_directory_path() / ("velmora-png-" + std::to_string(::getpid()));
     fs::create_directories(dir);
