@@ -157,8 +157,9 @@ TEST_F(WindowRun, GSavesAScreenshotInEveryScene) {
         fs::remove_all(data);
         fs::create_directories(data);
         const auto script = data / "g.txt";
-        std::ofstream(script) << "at 0.5 key down 103\nat 0.6 key up 103\n";
-        auto r = run({"--scene", scene, "--input", script.string(), "--quit-after", "1.5", "--data-dir", data.string(),
+        // Held over several frames: a slow machine may run few frames in a second.
+        std::ofstream(script) << "at 0.3 key down 103\nat 1.2 key up 103\n";
+        auto r = run({"--scene", scene, "--input", script.string(), "--quit-after", "2.5", "--data-dir", data.string(),
                       "--content", content});
         ASSERT_EQ(r.status, 0) << r.output;
         int shots = 0;
