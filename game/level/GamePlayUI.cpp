@@ -65,6 +65,11 @@ void GamePlayUI::describe(engine::Describer& d) {
     d.field("Loading_panel", &GamePlayUI::Loading_panel).require();
     d.field("RateUs_Panel", &GamePlayUI::RateUs_Panel).require();
     d.field("reverisssng", &GamePlayUI::reverisssng).describe("runtime: rewind playback running");
+    d.field("compOnce", &GamePlayUI::compOnce).describe("runtime: completed in this run");
+    d.field("Bool", &GamePlayUI::Bool).describe("runtime: time-out armed");
+    d.field("OnceReward", &GamePlayUI::OnceReward).describe("runtime: time bonus granted");
+    d.field("timeReward", &GamePlayUI::timeReward).describe("runtime: the pending video is for the time bonus");
+    d.field("IsAlreadyPaused", &GamePlayUI::IsAlreadyPaused).describe("runtime: keep-frozen flag");
 
     d.method("levComp", &GamePlayUI::levComp);
     d.method("GameOver", &GamePlayUI::GameOver);

@@ -103,6 +103,7 @@ TEST_F(StateProbe, ADumpShowsWhatTheGameHoldsAtFullPrecision) {
     ASSERT_NE(gp, nullptr);
     auto& level = *engine_->find("Canvas")->get_component<game::GamePlayUI>();
     EXPECT_EQ(gp->at("timer").get<float>(), level.timer);
+    EXPECT_EQ(gp->at("IsAlreadyPaused").get<bool>(), level.IsAlreadyPaused);
     EXPECT_LT(level.timer, 130.0f);
     EXPECT_FALSE(gp->contains("pausePanel")) << "only the fields asked for";
     EXPECT_EQ(canvas.at("components").size(), 1u) << "components without the fields asked for are left out";
