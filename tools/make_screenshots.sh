@@ -7,6 +7,7 @@
 #   tools/make_screenshots.sh [build-dir]     (needs Xvfb and ImageMagick)
 #   MENU_ONLY=1 tools/make_screenshots.sh     the menus alone
 #   JOBS=3                                    levels played side by side
+#   LEVELS="Level1 Level5"                    only these levels
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${1:-$ROOT/build}/velmora
@@ -63,15 +64,25 @@ level_shots() {
     steps=$(grep -c 'plan step [0-9]* at' "$log" || true)
     mid=$(grep -o 'plan step [0-9]* at [0-9.]*' "$log" | sed -n "$(((steps + 1) / 2))p" | awk '{print $5}')
     rm -rf "$data"
-    data=$(mktemp -d -p "$WORK")
-    rm -f "$OUT/${scene}_start.png" "$OUT/${scene}_mid.png" "$OUT/${scene}_result.png"
-    "$BIN" --content "$ROOT/content" --scene "$scene" --window 640x360 --bot "plan:$plan" --dt $DT \
-        --screenshot-at "3:$OUT/${scene}_start.png" --screenshot-at "$(echo "${mid:-20} + 2" | bc):$OUT/${scene}_mid.png" \
-        --screenshot-when-done "$OUT/${scene}_result.png" --quit-after 400 --data-dir "$data" >/dev/null 2>&1 || true
+    # A windowed run can still lose its way where the headless one did not
+    # (the window's own events); it gets a second go before its shots stay.
+    for try in 1 2; do
+        data=$(mktemp -d -p "$WORK")
+        rm -f "$OUT/${scene}_start.png" "$OUT/${scene}_mid.png" "$OUT/${scene}_result.png"
+        "$BIN" --content "$ROOT/content" --scene "$scene" --window 640x360 --bot "plan:$plan" --dt $DT \
+            --screenshot-at "3:$OUT/${scene}_start.png" \
+            --screenshot-at "$(echo "${mid:-20} + 2" | bc):$OUT/${scene}_mid.png" \
+            --screenshot-when-done "$OUT/${scene}_result.png" --quit-after 400 --data-dir "$data" \
+            --log "$data/window.log" --quiet >/dev/null 2>&1 || true
+        grep -q "timed out" "$data/window.log" || break
+    done
     for k in start mid result; do shrink "$OUT/${scene}_$k.png"; done
     echo "$scene"
 }
 export -f level_shots shrink
 export ROOT BIN OUT CONVERT DT WORK
-python3 -c "import json; print('\n'.join(json.load(open('$ROOT/content/build.json'))['scenes'][2:]))" |
-    xargs -P "$JOBS" -I{} bash -c 'level_shots {}'
+if [ -n "${LEVELS:-}" ]; then
+    printf '%s\n' $LEVELS
+else
+    python3 -c "import json; print('\n'.join(json.load(open('$ROOT/content/build.json'))['scenes'][2:]))"
+fi | xargs -P "$JOBS" -I{} bash -c 'level_shots {}'
