@@ -7,7 +7,7 @@
 #   tools/make_screenshots.sh [build-dir]     (needs Xvfb and ImageMagick)
 #   MENU_ONLY=1 tools/make_screenshots.sh     the menus alone
 #   JOBS=3                                    levels played side by side
-#   LEVELS="Level1 Level5"                    only these levels
+#   LEVELS="Level1 Level5"                    only these levels, no menus
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${1:-$ROOT/build}/velmora
@@ -42,7 +42,7 @@ menu_shot() {  # window seconds file [input script]
         --screenshot-at "$2:$OUT/$3.png" --quit-after "$(echo "$2 + 1" | bc)" --data-dir "$data" >/dev/null 2>&1 || true
     shrink "$OUT/$3.png"
 }
-for size in 1280x720 720x1280; do
+for size in $([ -n "${LEVELS:-}" ] || echo 1280x720 720x1280); do
     tag=$([ $size = 1280x720 ] && echo "" || echo "_tall")
     SCENE=Splash menu_shot $size 2 "Splash$tag"
     menu_shot $size 7 "Menu$tag"
@@ -54,7 +54,8 @@ done
 
 # One level: a headless run of its plan first, to learn when the middle step
 # starts; the windowed run takes the same fixed steps, so it is there at the
-# same moment.
+# same moment. It plays at the headless runs' 1280 x 720, where the plans are
+# made, and is scaled down afterwards.
 level_shots() {
     local scene=$1 plan=$ROOT/tests/playthrough/$1.json data log steps mid
     data=$(mktemp -d -p "$WORK")
@@ -69,7 +70,7 @@ level_shots() {
     for try in 1 2; do
         data=$(mktemp -d -p "$WORK")
         rm -f "$OUT/${scene}_start.png" "$OUT/${scene}_mid.png" "$OUT/${scene}_result.png"
-        "$BIN" --content "$ROOT/content" --scene "$scene" --window 640x360 --bot "plan:$plan" --dt $DT \
+        "$BIN" --content "$ROOT/content" --scene "$scene" --window 1280x720 --bot "plan:$plan" --dt $DT \
             --screenshot-at "3:$OUT/${scene}_start.png" \
             --screenshot-at "$(echo "${mid:-20} + 2" | bc):$OUT/${scene}_mid.png" \
             --screenshot-when-done "$OUT/${scene}_result.png" --quit-after 400 --data-dir "$data" \
