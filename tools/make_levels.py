@@ -670,7 +670,7 @@ def build_airlift(L):
     L.stage(None, "Fly to the crashed ambulance at the red beacon")
     L.stage("HUD/PickMsg", "Hover down into the circle over the ambulance")
     L.stage("HUD/PickButton", "Tap Pick up to hook the ambulance, then lift it")
-    L.stage("DropArea", "Fly the ambulance to the yellow drop area")
+    L.stage(HELI + "/HangingAmbulance", "Fly the ambulance to the yellow drop area")
     L.stage("HUD/DropButton", "Hold low over the area and tap Drop to set it down")
     # Plan: wait out the accident view, fly to the site, hover down, hook,
     # carry, drop, watch the finish.

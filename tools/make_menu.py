@@ -105,12 +105,17 @@ def label(name, t, pos, size, font_size=28, color=WHITE, font=BOLD, align=4):
     return {"name": name, "components": [rect(pos, size), text(t, font_size, color, font, align)]}
 
 
-def lock_overlay(name, size, method=None):
+def lock_overlay(name, size, method=None, caption=None):
     binds = [binding(method)] if method else []
     # Opaque: nothing of the locked button shows through.
     o = {"name": name, "components": [rect((0, 0), size), image([0.20, 0.24, 0.32, 1], "button_rounded")],
          "children": [{"name": "Lock", "components": [rect((0, 0), (min(size) * 0.5, min(size) * 0.5)),
                                                       image(WHITE, "icon_lock", raycast=False)]}]}
+    if caption:
+        # The cover hides the button's own label: say what is locked.
+        o["children"][0]["components"][0] = rect((0, 14), (min(size) * 0.4, min(size) * 0.4))
+        o["children"].append(label("Caption", caption, (0, -size[1] * 0.3), (size[0], size[1] * 0.2), 26,
+                                   [1, 1, 1, 0.85]))
     if method:
         o["components"].append({"type": "Button", "fields": {"onClick": binds}})
     return o
@@ -196,9 +201,9 @@ def menu():
         button("CareerButton", (-330, -10), (280, 220), "CAREER", "Normal", color=ORANGE, icon="icon_play",
                children=[hint("modbtn_hilighter", (0, -165))]),
         button("ChallengeButton", (0, -10), (280, 220), "CHALLENGE", "Challenge", color=BLUE, icon="icon_star",
-               children=[lock_overlay("ChallengeLock", (280, 220), "MOdeLock_Click")]),
+               children=[lock_overlay("ChallengeLock", (280, 220), "MOdeLock_Click", "CHALLENGE")]),
         button("RescueButton", (330, -10), (280, 220), "RESCUE", "HeliRescueAmbulance", color=GREEN,
-               icon="icon_home", children=[lock_overlay("RescueLock", (280, 220), "RescueMOdeLock_Click")]),
+               icon="icon_home", children=[lock_overlay("RescueLock", (280, 220), "RescueMOdeLock_Click", "RESCUE")]),
         button("BackButton", (-560, 290), (90, 90), None, "ModeBack", color=RED, icon="icon_close"),
         panel("ModeInfoPanel", (0, -250), (720, 90), DARK, active=False, raycast=False,
               children=[label("Text", "Clear Career level 6 to open Challenge mode", (0, 0), (700, 80), 26)]),

@@ -7,6 +7,7 @@
 #   tools/make_screenshots.sh [build-dir]     (needs Xvfb and ImageMagick)
 #   MENU_ONLY=1 tools/make_screenshots.sh     the menus alone
 #   JOBS=3                                    levels played side by side
+#   LEVELS="Level1 Level5"                    only these levels, no menus
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${1:-$ROOT/build}/velmora
@@ -41,7 +42,7 @@ menu_shot() {  # window seconds file [input script]
         --screenshot-at "$2:$OUT/$3.png" --quit-after "$(echo "$2 + 1" | bc)" --data-dir "$data" >/dev/null 2>&1 || true
     shrink "$OUT/$3.png"
 }
-for size in 1280x720 720x1280; do
+for size in $([ -n "${LEVELS:-}" ] || echo 1280x720 720x1280); do
     tag=$([ $size = 1280x720 ] && echo "" || echo "_tall")
     SCENE=Splash menu_shot $size 2 "Splash$tag"
     menu_shot $size 7 "Menu$tag"
@@ -53,7 +54,8 @@ done
 
 # One level: a headless run of its plan first, to learn when the middle step
 # starts; the windowed run takes the same fixed steps, so it is there at the
-# same moment.
+# same moment. It plays at the headless runs' 1280 x 720, where the plans are
+# made, and is scaled down afterwards.
 level_shots() {
     local scene=$1 plan=$ROOT/tests/playthrough/$1.json data log steps mid
     data=$(mktemp -d -p "$WORK")
@@ -63,15 +65,25 @@ level_shots() {
     steps=$(grep -c 'plan step [0-9]* at' "$log" || true)
     mid=$(grep -o 'plan step [0-9]* at [0-9.]*' "$log" | sed -n "$(((steps + 1) / 2))p" | awk '{print $5}')
     rm -rf "$data"
-    data=$(mktemp -d -p "$WORK")
-    rm -f "$OUT/${scene}_start.png" "$OUT/${scene}_mid.png" "$OUT/${scene}_result.png"
-    "$BIN" --content "$ROOT/content" --scene "$scene" --window 640x360 --bot "plan:$plan" --dt $DT \
-        --screenshot-at "3:$OUT/${scene}_start.png" --screenshot-at "$(echo "${mid:-20} + 2" | bc):$OUT/${scene}_mid.png" \
-        --screenshot-when-done "$OUT/${scene}_result.png" --quit-after 400 --data-dir "$data" >/dev/null 2>&1 || true
+    # A windowed run can still lose its way where the headless one did not
+    # (the window's own events); it gets a second go before its shots stay.
+    for try in 1 2; do
+        data=$(mktemp -d -p "$WORK")
+        rm -f "$OUT/${scene}_start.png" "$OUT/${scene}_mid.png" "$OUT/${scene}_result.png"
+        "$BIN" --content "$ROOT/content" --scene "$scene" --window 1280x720 --bot "plan:$plan" --dt $DT \
+            --screenshot-at "3:$OUT/${scene}_start.png" \
+            --screenshot-at "$(echo "${mid:-20} + 2" | bc):$OUT/${scene}_mid.png" \
+            --screenshot-when-done "$OUT/${scene}_result.png" --quit-after 400 --data-dir "$data" \
+            --log "$data/window.log" --quiet >/dev/null 2>&1 || true
+        grep -q "timed out" "$data/window.log" || break
+    done
     for k in start mid result; do shrink "$OUT/${scene}_$k.png"; done
     echo "$scene"
 }
 export -f level_shots shrink
 export ROOT BIN OUT CONVERT DT WORK
-python3 -c "import json; print('\n'.join(json.load(open('$ROOT/content/build.json'))['scenes'][2:]))" |
-    xargs -P "$JOBS" -I{} bash -c 'level_shots {}'
+if [ -n "${LEVELS:-}" ]; then
+    printf '%s\n' $LEVELS
+else
+    python3 -c "import json; print('\n'.join(json.load(open('$ROOT/content/build.json'))['scenes'][2:]))"
+fi | xargs -P "$JOBS" -I{} bash -c 'level_shots {}'

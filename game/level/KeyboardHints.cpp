@@ -6,11 +6,24 @@
 namespace game {
 
 void KeyboardHints::describe(engine::Describer& d) {
-    d.field("hints", &KeyboardHints::hints).describe("the key letters to show while a keyboard is in use");
+    d.field("hint_name", &KeyboardHints::hint_name).describe("name of the key letters below this object");
     d.field("keys", &KeyboardHints::keys).describe("key codes whose press means a keyboard is in use");
 }
 
-void KeyboardHints::start() { apply(false); }
+namespace {
+void collect(engine::SceneObject& o, const std::string& name, std::vector<engine::Ref<engine::SceneObject>>& out) {
+    for (auto* t : o.transform().children()) {
+        if (t->object().name() == name) out.emplace_back(&t->object());
+        collect(t->object(), name, out);
+    }
+}
+}  // namespace
+
+void KeyboardHints::start() {
+    hints_.clear();
+    collect(object(), hint_name, hints_);
+    apply(false);
+}
 
 void KeyboardHints::update() {
     auto* in = engine().module<engine::input::InputModule>();
@@ -26,7 +39,7 @@ void KeyboardHints::update() {
 
 void KeyboardHints::apply(bool on) {
     showing_ = on;
-    for (auto& h : hints)
+    for (auto& h : hints_)
         if (auto* o = h.get()) o->set_active(on);
 }
 

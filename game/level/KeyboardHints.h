@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -10,12 +11,14 @@ namespace game {
 
 // The small key letters on the on-screen pads: a touch player sees icons
 // only; once one of `keys` is pressed on a real keyboard the letters show,
-// and a touch on the screen hides them again.
+// and a touch on the screen hides them again. The letters are the objects
+// named `hint_name` below this one, found by name so that the pads can sit
+// under any parent in any scene.
 class KeyboardHints : public engine::Component {
 public:
     static void describe(engine::Describer& d);
 
-    std::vector<engine::Ref<engine::SceneObject>> hints;
+    std::string hint_name = "KeyHint";
     std::vector<int> keys;
 
     void start() override;
@@ -25,6 +28,7 @@ public:
 
 private:
     void apply(bool on);
+    std::vector<engine::Ref<engine::SceneObject>> hints_;
     bool showing_ = false;
 };
 

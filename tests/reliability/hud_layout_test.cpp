@@ -178,9 +178,11 @@ TEST_P(LevelLayout, ControlsNeitherOverlapNorLeaveTheScreenAndScreensStayClearOf
             expect_tidy(cs, s, size + ", " + panel);
             if (std::string(panel) == "Canvas/RewardPanel" || std::string(panel) == "Canvas/RateUs_Panel") continue;
             auto items = cs;
-            if (auto* title = e->find_any(std::string(panel) + "/Title"))
-                if (auto* rt = title->get_component<engine::ui::RectTransform>())
-                    items.push_back({title->path(), rt->screen_rect()});
+            // What a result says must stay readable too: its title and summary lines.
+            for (const char* text : {"/Title", "/Summary", "/Reason"})
+                if (auto* t = e->find_any(std::string(panel) + text))
+                    if (auto* rt = t->get_component<engine::ui::RectTransform>())
+                        items.push_back({t->path(), rt->screen_rect()});
             for (const auto& ad : ad_areas(s))
                 for (const auto& c : items)
                     EXPECT_FALSE(overlap(c.r, ad))
