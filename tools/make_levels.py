@@ -289,6 +289,14 @@ def player_layer(L, scene):
     kids = canvas.setdefault("children", [])
     for panel in ("PausePanel", "CompletePanel", "GameOverPanel", "RewardPanel", "RateUs_Panel"):
         _merge_child(kids, panel, [comp("UiScaled")])
+    replay = [{"target": "Canvas", "component": "AttemptReplay", "method": m} for m in ("WatchReplay", "SaveReplay")]
+    _merge_child(kids, "CompletePanel", children=[
+        ui_button("WatchReplayButton", "Watch replay", (-300, -20), (240, 64), replay[:1], color=GREEN, active=False),
+        ui_button("SaveReplayButton", "Save replay", (300, -20), (240, 64), replay[1:], color=GREEN, active=False),
+        ui_text("ReplayStatus", "", (0, -170), (900, 40), (0.5, 0.5), 22)])
+    canvas["components"].append(comp(
+        "AttemptReplay", watchButton="Canvas/CompletePanel/WatchReplayButton",
+        saveButton="Canvas/CompletePanel/SaveReplayButton", status="Canvas/CompletePanel/ReplayStatus"))
     if canvas["prefab"] == "ambulance_hud":
         _merge_child(kids, "AmbulanceControls", [comp("UiScaled")], _toggles("Accelerator", "Brake"))
     kids.append(obj("FocusRing", active=False, components=[

@@ -115,7 +115,12 @@ void Engine::frame(double delta_seconds) {
     drain_posted();
     for (auto& [t, m] : modules_) m->begin_frame(float(dt));
     // 2
+    const int switches = scenes_->switch_count();
     scenes_->process_pending();
+    // A new scene starts on a whole tick: how the previous scene's frames
+    // happened to divide the time must not shift its steps, or a recording
+    // of it would not play back the same in a fresh engine.
+    if (scenes_->switch_count() != switches) accumulator_ = 0;
     // 3
     run_starts();
     // 4
@@ -534,7 +539,8 @@ SceneObject* Engine::instantiate(SceneObject& original, SceneObject* parent) {
     // Pass 2: field values, with references into the tree pointing at the copy.
     for (auto& [src, dst] : pairs)
         for (auto& f : src->type_->fields) f.copy(*src, *dst, map);
-    if (parent) root->transform().set_parent(&parent->transform(), false);
+    if (parent)
+        root->transform().set_parent(&parent->transform(), false);
     else if (original.transform().parent()) {
         // A copy of a nested template lands where the template is, at the root.
         const glm::vec3 p = original.transform().position();
@@ -617,8 +623,10 @@ void Engine::flush_invokes() {
             continue;
         }
         std::string method = inv.method;
-        if (inv.rate >= 0) inv.due += inv.rate;
-        else inv.component = nullptr;
+        if (inv.rate >= 0)
+            inv.due += inv.rate;
+        else
+            inv.component = nullptr;
         if (const MethodInfo* m = c->type_->method(method)) call(*c, m->name.c_str(), [&] { m->call(*c, json()); });
     }
     std::erase_if(invokes_, [](const Invoke& i) { return !i.component || i.token.expired(); });
@@ -676,8 +684,10 @@ void Engine::resume_routines(Routine::Wait phase) {
         if (phase == Routine::Wait::EndOfFrame) {
             go = (w == Routine::Wait::EndOfFrame);
         } else {
-            if (w == Routine::Wait::NextFrame) go = time_.frame_count > e.frame_started;
-            else if (w == Routine::Wait::Seconds) go = time_.frame_count > e.frame_started && time_.time >= e.until - 1e-9;
+            if (w == Routine::Wait::NextFrame)
+                go = time_.frame_count > e.frame_started;
+            else if (w == Routine::Wait::Seconds)
+                go = time_.frame_count > e.frame_started && time_.time >= e.until - 1e-9;
         }
         if (go) advance_routine(e);
     }

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -22,10 +21,10 @@ struct SceneDocument {
 };
 
 struct LoadError {
-    std::string file;        // content-relative path
-    std::string object;      // object path, may be empty
-    std::string component;   // may be empty
-    std::string field;       // may be empty
+    std::string file;       // content-relative path
+    std::string object;     // object path, may be empty
+    std::string component;  // may be empty
+    std::string field;      // may be empty
     std::string message;
     std::string text() const;  // "file: object: component.field: message"
 };
@@ -65,6 +64,8 @@ public:
     // Step 2 of the frame: performs a requested switch.
     void process_pending();
     bool has_pending() const;
+    // How many switches have taken effect so far.
+    int switch_count() const { return serial_; }
 
     // Last load's errors (for the content checker and tests).
     const std::vector<LoadError>& last_errors() const { return last_errors_; }

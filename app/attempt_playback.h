@@ -1,0 +1,18 @@
+#pragma once
+#include "app/app_options.h"
+
+namespace app {
+
+class AttemptRecorder;
+class DesktopWindow;
+
+// "Watch replay": plays the recorded attempt in the window, in a fresh silent
+// engine of its own with a private data folder seeded from the saved state
+// the attempt began with, so the player's saved state is never touched and
+// the run goes exactly as it went. C switches between the level's own chase
+// camera and a free camera (W/S/A/D, R/F up and down, Q/E turn); Escape or
+// the end of the recording return to the game. False when the window was
+// closed meanwhile.
+bool play_attempt(DesktopWindow& window, const AppOptions& options, const AttemptRecorder& attempt);
+
+}  // namespace app
