@@ -320,7 +320,7 @@ def player_layer(L, scene):
             inst.setdefault("children", []).append(
                 {"name": "FlightButtons", "components": [comp("UiScaled")], "children": _toggles("SpeedUp", "SpeedDown")})
     hud_kids.append(obj("Altimeter", components=[
-        rect((125, 60), (210, 84), (0, 0.5)), comp("Image", color=[0.05, 0.07, 0.12, 0.7], sprite="button_rounded",
+        rect((125, 180), (210, 84), (0, 0.5)), comp("Image", color=[0.05, 0.07, 0.12, 0.7], sprite="button_rounded",
                                                   raycast_target=False), comp("UiScaled")],
         children=[ui_text("Alt", "ALT ---", (0, 16), (200, 34), (0.5, 0.5), 24),
                   ui_text("Vs", "V/S +0.0 m/s", (0, -18), (200, 30), (0.5, 0.5), 20)]))
