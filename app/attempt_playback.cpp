@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/components.h"
 #include "engine/render/render_module.h"
+#include "game/shell/player_options.h"
 
 namespace app {
 
@@ -56,6 +57,21 @@ void fly(engine::SceneObject& cam, const std::set<int>& held, float dt) {
 
 }  // namespace
 
+std::unique_ptr<engine::Engine> make_playback_engine(const AppOptions& o, const AttemptRecorder& attempt,
+                                                     std::string& error) {
+    auto e = make_engine(o, true, error);
+    if (!e) return nullptr;
+    seed(*e->module<engine::PrefsStore>(), attempt.saved_state());
+    // The recording holds the keys pressed: they must mean what they meant.
+    game::options::apply(*e);
+    std::string started;
+    if (start_scene(*e, attempt.attempt().scene, "", started) != 0) {
+        error = "scene \"" + attempt.attempt().scene + "\" did not start";
+        return nullptr;
+    }
+    return e;
+}
+
 bool play_attempt(DesktopWindow& window, const AppOptions& live, const AttemptRecorder& attempt) {
     if (!attempt.has_attempt()) return true;
     AppOptions o = live;
@@ -63,18 +79,16 @@ bool play_attempt(DesktopWindow& window, const AppOptions& live, const AttemptRe
     std::error_code ec;
     std::filesystem::remove_all(o.data_dir, ec);
     std::string error;
-    auto e = make_engine(o, true, error);
+    auto e = make_playback_engine(o, attempt, error);
     if (!e) {
         engine::log_warning("replay: " + error);
+        std::filesystem::remove_all(o.data_dir, ec);
         return true;
     }
-    seed(*e->module<engine::PrefsStore>(), attempt.saved_state());
     auto& render = e->add_module<engine::render::RenderModule>();
     glm::ivec2 d = window.drawable_size();
     render.set_drawable_size(d.x, d.y);
-    std::string started;
-    if (start_scene(*e, attempt.attempt().scene, "", started) != 0) return true;
-    engine::log_info("replay: watching " + started + " (C: chase / free camera, Esc: back)");
+    engine::log_info("replay: watching " + attempt.attempt().scene + " (C: chase / free camera, Esc: back)");
 
     auto& free_cam = e->create_object("ReplayCamera");
     auto& cam = free_cam.add_component<engine::render::Camera>();

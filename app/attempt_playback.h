@@ -1,5 +1,12 @@
 #pragma once
+#include <memory>
+#include <string>
+
 #include "app/app_options.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -14,5 +21,11 @@ class DesktopWindow;
 // the end of the recording return to the game. False when the window was
 // closed meanwhile.
 bool play_attempt(DesktopWindow& window, const AppOptions& options, const AttemptRecorder& attempt);
+
+// The engine an attempt plays in: silent, over `options.data_dir`, holding the
+// saved state the attempt began with (the player's keys and options with it)
+// and the attempt's scene just started. Null with `error` set.
+std::unique_ptr<engine::Engine> make_playback_engine(const AppOptions& options, const AttemptRecorder& attempt,
+                                                     std::string& error);
 
 }  // namespace app

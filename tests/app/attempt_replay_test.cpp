@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/app_options.h"
+#include "app/attempt_playback.h"
 #include "app/attempt_recorder.h"
 #include "app/engine_setup.h"
 #include "app/replay.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/level/GamePlayUI.h"
+#include "game/shell/player_options.h"
 
 namespace {
 
@@ -87,8 +89,8 @@ std::vector<ReplayEvent> events_at(int frame) {
     using K = ReplayEvent::Kind;
     std::vector<ReplayEvent> ev;
     if (frame == 5) ev.push_back({K::PadConnected, 0, 0, 0, 0, true});
-    if (frame == 30) ev.push_back({K::Key, key::R, 0, 0, 0, true});  // throttle up, held into the level
-    if (frame == 130) ev.push_back({K::Key, key::R, 0, 0, 0, false});
+    if (frame == 30) ev.push_back({K::Key, key::K, 0, 0, 0, true});  // throttle up, held into the level
+    if (frame == 130) ev.push_back({K::Key, key::K, 0, 0, 0, false});
     if (frame == 140) ev.push_back({K::PadAxis, 0, pad::LeftY, -0.9f, 0, false});  // climb on the stick
     if (frame == 260) ev.push_back({K::PadAxis, 0, pad::LeftY, 0.0f, 0, false});
     if (frame == 270) ev.push_back({K::Key, key::W, 0, 0, 0, true});
@@ -106,6 +108,9 @@ TEST(AttemptReplay, ReproducesTheAttemptsBodiesTickForTickInAFreshEngine) {
         auto e = game(live_dir.path);
         ASSERT_TRUE(e);
         auto& hashes = e->add_module<BodyHashes>(kLevel);
+        // The player flies with a throttle key of their own, saved as the key page does.
+        e->module<engine::PrefsStore>()->set_int("vm.key.heli.throttle_up", key::K);
+        game::options::apply(*e);
         std::string started;
         ASSERT_EQ(app::start_scene(*e, "Menu", "", started), 0);
         for (int f = 0; f < 520; ++f) {
@@ -131,21 +136,14 @@ TEST(AttemptReplay, ReproducesTheAttemptsBodiesTickForTickInAFreshEngine) {
     ASSERT_TRUE(reread) << error;
     ASSERT_EQ(reread->frames.size(), recorder.attempt().frames.size());
 
-    auto e = game(replay_dir.path);
-    ASSERT_TRUE(e);
-    auto* prefs = e->module<engine::PrefsStore>();
-    for (auto& entry : recorder.saved_state())
-        std::visit(
-            [&](auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                    prefs->set_string(entry.key, v);
-                else
-                    prefs->set_int(entry.key, v);
-            },
-            entry.value);
+    app::AppOptions o;
+    o.headless = true;
+    o.content_dir = VELMORA_SOURCE_DIR "/content";
+    o.data_dir = replay_dir.path;
+    auto e = app::make_playback_engine(o, recorder, error);
+    ASSERT_TRUE(e) << error;
+    // Added after the start: the scene came up outside a frame, before any tick.
     auto& hashes = e->add_module<BodyHashes>(kLevel);
-    std::string started;
-    ASSERT_EQ(app::start_scene(*e, reread->scene, "", started), 0);
     app::ReplayPlayer player(std::move(*reread));
     while (player.run_frame(*e)) {
     }
