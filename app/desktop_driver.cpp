@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/attempt_playback.h"
+#include "app/attempt_recorder.h"
 #include "app/bots.h"
 #include "app/desktop_services.h"
 #include "app/desktop_window.h"
@@ -23,6 +25,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/device/replay_desk.h"
 #include "engine/input/input_module.h"
 #include "engine/render/components.h"
 #include "engine/render/render_module.h"
@@ -174,6 +177,24 @@ int run_desktop(const AppOptions& o) {
         std::cerr << "velmora: " << error << "\n";
         return 2;
     }
+    // Every level attempt is kept in memory for the completion screen's
+    // replay buttons (not while a replay drives the session).
+    AttemptRecorder attempts;
+    bool watch_requested = false;
+    if (!replay) {
+        auto& desk = engine->add_module<engine::ReplayDesk>();
+        desk.has_attempt = [&attempts] { return attempts.has_attempt(); };
+        desk.watch = [&watch_requested] { watch_requested = true; };
+        desk.save = [&attempts, &o](std::string& err) -> std::optional<std::filesystem::path> {
+            const auto stamp =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+            auto file =
+                data_dir_for(o) / "replays" / (attempts.attempt().scene + "-" + std::to_string(stamp) + ".vmreplay");
+            if (!attempts.save(file, err)) return std::nullopt;
+            return file;
+        };
+    }
     // The session's first frame starts from the window as it is.
     std::vector<ReplayEvent> pending;
     {
@@ -208,6 +229,7 @@ int run_desktop(const AppOptions& o) {
             if (!replay->apply_next(*engine, dt)) break;
             // The replayed screen size lays the UI out; the window shows it scaled.
         } else {
+            attempts.before_frame(*engine);
             pending.insert(pending.end(), device_events.begin(), device_events.end());
             for (auto& e : pending) {
                 recorder.event(e);
@@ -215,12 +237,13 @@ int run_desktop(const AppOptions& o) {
             }
             recorder.frame(dt);
         }
-        pending.clear();
         render.set_drawable_size(d.x, d.y);
 
         if (script && !script->apply_due(*engine, elapsed)) break;
         if (bot && !bot_done_at && !bot->step(*engine, elapsed)) bot_done_at = elapsed;
         engine->frame(dt);
+        if (!replay) attempts.after_frame(*engine, pending, dt);
+        pending.clear();
         run_gui_pass(*engine, render.gui(), float(d.x), float(d.y));
         render.finish_frame();
         services->after_frame();
@@ -240,6 +263,11 @@ int run_desktop(const AppOptions& o) {
         window.swap();
         if (o.print_fps) fps.frame_shown();
         if (o.quit_after && elapsed + 1e-9 >= *o.quit_after) break;
+        if (watch_requested) {
+            watch_requested = false;
+            if (!play_attempt(window, o, attempts)) break;
+            last = Clock::now();  // the time spent watching is no frame of the game
+        }
         // Minimised: nothing to show, so don't spin a core at full speed.
         if (window.minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -323,6 +323,14 @@ def player_layer(L, scene):
     kids = canvas.setdefault("children", [])
     for panel in ("PausePanel", "CompletePanel", "GameOverPanel", "RewardPanel", "RateUs_Panel"):
         _merge_child(kids, panel, [comp("UiScaled")])
+    replay = [{"target": "Canvas", "component": "AttemptReplay", "method": m} for m in ("WatchReplay", "SaveReplay")]
+    _merge_child(kids, "CompletePanel", children=[
+        ui_button("WatchReplayButton", "Watch replay", (-300, -20), (240, 64), replay[:1], color=GREEN, active=False),
+        ui_button("SaveReplayButton", "Save replay", (300, -20), (240, 64), replay[1:], color=GREEN, active=False),
+        ui_text("ReplayStatus", "", (0, -170), (900, 40), (0.5, 0.5), 22)])
+    canvas["components"].append(comp(
+        "AttemptReplay", watchButton="Canvas/CompletePanel/WatchReplayButton",
+        saveButton="Canvas/CompletePanel/SaveReplayButton", status="Canvas/CompletePanel/ReplayStatus"))
     if canvas["prefab"] == "ambulance_hud":
         _merge_child(kids, "AmbulanceControls", [comp("UiScaled")], _toggles("Accelerator", "Brake"))
     kids.append(obj("FocusRing", active=False, components=[
@@ -346,7 +354,7 @@ def player_layer(L, scene):
             inst.setdefault("children", []).append(
                 {"name": "FlightButtons", "components": [comp("UiScaled")], "children": _toggles("SpeedUp", "SpeedDown")})
     hud_kids.append(obj("Altimeter", components=[
-        rect((125, 60), (210, 84), (0, 0.5)), comp("Image", color=[0.05, 0.07, 0.12, 0.7], sprite="button_rounded",
+        rect((125, 180), (210, 84), (0, 0.5)), comp("Image", color=[0.05, 0.07, 0.12, 0.7], sprite="button_rounded",
                                                   raycast_target=False), comp("UiScaled")],
         children=[ui_text("Alt", "ALT ---", (0, 16), (200, 34), (0.5, 0.5), 24),
                   ui_text("Vs", "V/S +0.0 m/s", (0, -18), (200, 30), (0.5, 0.5), 20)]))

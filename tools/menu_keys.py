@@ -17,6 +17,8 @@ AMB = [("amb.accelerate", "Accelerate"), ("amb.brake", "Brake / reverse"), ("amb
 GENERAL = [("general.pause", "Pause"), ("general.screenshot", "Screenshot")]
 
 ROW_H = 36
+# Two columns of rows must fit a 4:3 window too, whose canvas is about 1100 units wide.
+ROW_W = 520
 
 
 def _switch(path, method):
@@ -25,25 +27,25 @@ def _switch(path, method):
 
 def _key_row(m, action, label, x, y):
     row = "Canvas/KeysPage/List/" + action
-    return {"name": action, "components": [m.rect((x, y), (560, ROW_H - 4)), {"type": "KeyRow", "fields": {
+    return {"name": action, "components": [m.rect((x, y), (ROW_W, ROW_H - 4)), {"type": "KeyRow", "fields": {
         "action": action}}], "children": [
-        m.label("Name", label, (-150, 0), (250, ROW_H - 4), 20, m.INK, m.REG, align=3),
-        m.button("Key", (90, 0), (120, ROW_H - 6), "-", None, color=m.BLUE, label_size=18,
+        m.label("Name", label, (-140, 0), (230, ROW_H - 4), 20, m.INK, m.REG, align=3),
+        m.button("Key", (70, 0), (110, ROW_H - 6), "-", None, color=m.BLUE, label_size=18,
                  bindings=[m.binding("ListenKey", row, "KeyRow")]),
-        m.button("Pad", (225, 0), (130, ROW_H - 6), "-", None, color=m.GREEN, label_size=18,
+        m.button("Pad", (196, 0), (128, ROW_H - 6), "-", None, color=m.GREEN, label_size=18,
                  bindings=[m.binding("ListenPad", row, "KeyRow")]),
     ]}
 
 
 def _header(m, name, text, x, y):
-    return {"name": name, "components": [m.rect((x, y), (560, 30))], "children": [
-        m.label("Group", text, (-150, 0), (250, 30), 22, m.ORANGE, align=3),
-        m.label("KeyHead", "Key", (90, 0), (120, 30), 18, m.INK, m.REG),
-        m.label("PadHead", "Gamepad", (225, 0), (130, 30), 18, m.INK, m.REG)]}
+    return {"name": name, "components": [m.rect((x, y), (ROW_W, 30))], "children": [
+        m.label("Group", text, (-140, 0), (230, 30), 22, m.ORANGE, align=3),
+        m.label("KeyHead", "Key", (70, 0), (110, 30), 18, m.INK, m.REG),
+        m.label("PadHead", "Gamepad", (196, 0), (128, 30), 18, m.INK, m.REG)]}
 
 
 def keys_page(m):
-    left, right, top = -290, 290, 210
+    left, right, top = -265, 265, 210
     rows = [_header(m, "HeliHead", "Helicopter", left, top + 36)]
     rows += [_key_row(m, a, l, left, top - k * ROW_H) for k, (a, l) in enumerate(HELI)]
     rows.append(_header(m, "AmbHead", "Ambulance", right, top + 36))
@@ -56,13 +58,13 @@ def keys_page(m):
                            {"type": "KeysPage", "fields": {"list": "Canvas/KeysPage/List",
                                                            "message": "Canvas/KeysPage/Message"}}],
             "children": [
-                m.panel("Card", (0, -10), (1220, 690)),
+                m.panel("Card", (0, -10), (1090, 690)),
                 m.label("Heading", "KEYS", (0, 300), (600, 50), 40, m.INK),
-                {"name": "List", "components": [m.rect((0, 0), (1220, 690))], "children": rows},
-                m.label("Message", "", (right, -150), (560, 60), 19, m.INK, m.REG),
+                {"name": "List", "components": [m.rect((0, 0), (1090, 690))], "children": rows},
+                m.label("Message", "", (right, -150), (ROW_W, 60), 19, m.INK, m.REG),
                 m.button("DefaultsButton", (right, -230), (280, 56), "Restore defaults", None, color=m.ORANGE,
                          label_size=22, bindings=[m.binding("RestoreDefaults", "Canvas/KeysPage", "KeysPage")]),
-                m.button("BackButton", (550, 290), (80, 80), None, None, color=m.RED, icon="icon_close",
+                m.button("BackButton", (480, 295), (76, 76), None, None, color=m.RED, icon="icon_close",
                          bindings=[_switch("Canvas/KeysPage", "Hide"), _switch("Canvas/Options", "Show")]),
             ]}
 

@@ -92,7 +92,12 @@ void Engine::frame(double delta_seconds) {
     drain_posted();
     for (auto& [t, m] : modules_) m->begin_frame(float(dt));
     // 2
+    const int switches = scenes_->switch_count();
     scenes_->process_pending();
+    // A new scene starts on a whole tick: how the previous scene's frames
+    // happened to divide the time must not shift its steps, or a recording
+    // of it would not play back the same in a fresh engine.
+    if (scenes_->switch_count() != switches) accumulator_ = 0;
     // 3
     store_->run_starts();
     // 4

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/load_limits.h"
-
 namespace engine {
 
 class Engine;
@@ -24,10 +23,10 @@ struct SceneDocument {
 };
 
 struct LoadError {
-    std::string file;        // content-relative path
-    std::string object;      // object path, may be empty
-    std::string component;   // may be empty
-    std::string field;       // may be empty
+    std::string file;       // content-relative path
+    std::string object;     // object path, may be empty
+    std::string component;  // may be empty
+    std::string field;      // may be empty
     std::string message;
     std::string text() const;  // "file: object: component.field: message"
 };
@@ -73,6 +72,8 @@ public:
     // Step 2 of the frame: performs a requested switch.
     void process_pending();
     bool has_pending() const;
+    // How many switches have taken effect so far.
+    int switch_count() const { return serial_; }
 
     // Last load's errors (for the content checker and tests).
     const std::vector<LoadError>& last_errors() const { return last_errors_; }

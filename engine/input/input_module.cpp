@@ -336,6 +336,18 @@ void InputModule::map_gamepad_button(int button, int key_code) {
         pad_key_map_[button] = key_code;
 }
 
+InputModule::PadState InputModule::pad_state(int slot) const {
+    if (slot < 0 || slot >= kPadSlots) return {};
+    const Pad& p = pads_[std::size_t(slot)];
+    return {p.connected, p.axes, p.buttons};
+}
+
+std::vector<int> InputModule::keys_held_now() const {
+    std::vector<int> out(keys_.begin(), keys_.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // ---- tilt ---------------------------------------------------------------------
 
 void InputModule::set_accelerometer_source(std::function<std::optional<glm::vec3>()> source) {

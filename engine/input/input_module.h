@@ -137,6 +137,16 @@ public:
     // (default: Back is Escape).
     void map_gamepad_button(int button, int key_code);
 
+    // ---- state as it stands, for a recording that starts mid-session ------------------
+    static constexpr int kPadSlots = 4;
+    struct PadState {
+        bool connected = false;
+        std::array<float, pad::AxisCount> axes{};
+        std::array<bool, pad::ButtonCount> buttons{};
+    };
+    PadState pad_state(int slot) const;
+    std::vector<int> keys_held_now() const;  // physical keys, ascending
+
     // ---- tilt ---------------------------------------------------------------------
     // Acceleration in g, device frame (x right, y up the screen, z out of it);
     // lying flat gives (0, 0, -1). Steering reads x: -1 full left .. +1 full right.
@@ -216,7 +226,7 @@ private:
     ActionGroup group_ = ActionGroup::Ambulance;
     std::vector<Pointer> pointers_;
     glm::vec2 mouse_position_{0.0f};
-    std::array<Pad, 4> pads_{};
+    std::array<Pad, kPadSlots> pads_{};
     std::map<int, int> pad_key_map_;
     std::unordered_set<int> pad_keys_;  // key codes held through the pad
 

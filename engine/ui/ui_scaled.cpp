@@ -46,8 +46,15 @@ void UiScaled::apply() {
         // Alone: it must fit the canvas, measured from its own anchor.
         const glm::vec2 parent =
             own->laid_out() && transform().parent() ? canvas_size_of(transform()) : glm::vec2(1280.0f, 720.0f);
-        const float f =
-            fitted_factor(player, {{own->anchor_min, own->pivot, own->anchored_position, own->size_delta}}, parent);
+        // Only its size grows, about its pivot: the offset stays as authored.
+        float f = std::clamp(player, UiModule::kMinUiScale, UiModule::kMaxUiScale);
+        for (int axis = 0; axis < 2 && f > 1.0f; ++axis) {
+            const float at = own->anchor_min[axis] * parent[axis] + own->anchored_position[axis];
+            const float below = own->size_delta[axis] * own->pivot[axis];
+            const float above = own->size_delta[axis] * (1 - own->pivot[axis]);
+            if (below > 0) f = std::min(f, std::max(1.0f, at / below));
+            if (above > 0) f = std::min(f, std::max(1.0f, (parent[axis] - at) / above));
+        }
         const glm::vec3 s = transform().local_scale();
         if (s.x != f || s.y != f) transform().set_local_scale({f, f, s.z});
         return;

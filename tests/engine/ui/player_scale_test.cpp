@@ -64,6 +64,24 @@ TEST_F(UiWorld, ScaledLayersGrowOutOfTheirAnchorsAtBothEnds) {
     EXPECT_FLOAT_EQ(cr.anchored_position.x, -100);
 }
 
+TEST_F(UiWorld, AnElementAloneGrowsAboutItsPivotButStopsAtTheScreenEdge) {
+    // A readout near the left edge: 210 wide, its centre 125 from the edge.
+    auto& o = box("Readout", nullptr, {125, 0}, {210, 84});
+    auto& rt = *o.get_component<engine::ui::RectTransform>();
+    rt.set_anchors({0, 0.5f}, {0, 0.5f});
+    o.add_component<engine::ui::UiScaled>();
+    for (float scale : {0.8f, 1.0f, 1.5f}) {
+        ui.set_ui_scale(scale);
+        frame();
+        ui.layout_now();
+        const auto r = rt.screen_rect();
+        EXPECT_GE(r.x, -0.01f) << scale;
+        EXPECT_NEAR(r.x + r.w / 2, 125, 0.01) << "the centre stays: " << scale;
+        const float want = scale < 1 ? 210 * scale : scale > 1 ? 250.0f : 210.0f;  // 250: as wide as the edge allows
+        EXPECT_NEAR(r.w, want, 0.01) << scale;
+    }
+}
+
 TEST(UiScaledFit, AtTheTopOfTheRangeNothingIsPushedOffItsParent) {
     using P = engine::ui::UiScaled::Placement;
     const glm::vec2 screen{1280, 720};
