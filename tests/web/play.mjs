@@ -2,7 +2,9 @@
 // the plan bot clears Level1; a new tab (the first one closed) that finds the
 // cleared level still saved, goes from the splash through the menu to Level1
 // by pressing Play, Career and the level's button at their screen positions
-// and drives a few seconds with the keys; a reload that finds it saved again.
+// and drives a few seconds with the keys; a reload that finds it saved again;
+// a phone that fills its screen sideways, takes a tap, and asks to be turned
+// when upright.
 // Screenshots go to OUT_DIR. Any console error or uncaught exception fails.
 //   node play.mjs URL OUT_DIR
 import { chromium } from 'playwright-core';
@@ -138,6 +140,44 @@ try {
   await page.reload();
   await waitFor(page, 'the game to start', async () => (await probe.scene(page)) !== '', 90);
   check((await probe.pref(page, kLevel1ClearKey)) === 1, 'the level-clear key survives a reload');
+  await page.close();
+
+  // A phone held sideways (touch, 2x pixels), then upright. Same browser
+  // profile, so the first-launch tour does not start a level by itself.
+  page = await context.newPage();
+  watch(page, 'phone');
+  const cdp = await context.newCDPSession(page);
+  const phone = (width, height) =>
+    cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
+  await phone(844, 390);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.goto(base);
+  await waitForScene(page, 'Menu', 90);
+  await waitFor(page, 'the menu to finish loading', async () => !(await probe.active(page, 'Canvas/LoadingScrn')), 30);
+  const layout = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { cw: c.clientWidth, ch: c.clientHeight, w: c.width, h: c.height,
+             scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+             rotate: getComputedStyle(document.getElementById('rotate')).display };
+  });
+  check(layout.cw === 844 && layout.ch === 390 && layout.w === 1688 && layout.h === 780 && !layout.scrolls,
+        `the canvas fills a landscape phone at its pixel density (${JSON.stringify(layout)})`);
+  check(layout.rotate === 'none', 'a landscape phone is not asked to turn');
+  await page.screenshot({ path: path.join(out, 'phone.png') });
+  await waitFor(page, 'the menu', () => probe.active(page, 'Canvas/Mmenu/PlayButton'), 30);
+  await page.waitForTimeout(800);
+  const tap = async (x, y) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await page.waitForTimeout(120);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  await tap(kPlayButton.x * 844 / 1280, kPlayButton.y * 390 / 720);
+  await waitFor(page, 'the mode screen after a tap', () => probe.active(page, 'Canvas/ModeScreen/CareerButton'), 30);
+  check(true, 'a tap presses Play');
+  await phone(390, 844);
+  await waitFor(page, 'the request to turn the phone',
+                () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'), 10);
+  check(true, 'an upright phone is asked to turn');
   if (problems.length) throw new Error(problems.join('\n'));
 } catch (e) {
   failed = true;
