@@ -16,10 +16,21 @@ for (const scene of scenes) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   const frames = () => page.evaluate(() => (window.Module && Module.velmoraReady ? Module._velmora_frames() : 0));
   const current = () => page.evaluate(() => (window.Module && Module.velmoraReady ? UTF8ToString(Module._velmora_scene()) : ''));
-  const t0 = Date.now();
+  // The page notes when the scene's first frame was drawn, in its own clock
+  // (milliseconds since the navigation started).
+  await page.addInitScript((name) => {
+    const poll = setInterval(() => {
+      const M = window.Module;
+      if (M && M.velmoraReady && M._velmora_frames() > 0 && UTF8ToString(M._velmora_scene()) === name) {
+        window.velmoraFirstFrame = performance.now();
+        clearInterval(poll);
+      }
+    }, 2);
+  }, scene);
   await page.goto(`${base}?scene=${scene}`);
   while ((await current()) !== scene || (await frames()) < 1) await page.waitForTimeout(20);
-  const load = (Date.now() - t0) / 1000;
+  await page.waitForFunction(() => window.velmoraFirstFrame !== undefined);
+  const load = (await page.evaluate(() => window.velmoraFirstFrame)) / 1000;
   await page.waitForTimeout(1000);  // past the first frames' shader and buffer set-up
   const f0 = await frames();
   const s0 = Date.now();

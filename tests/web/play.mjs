@@ -4,7 +4,7 @@
 // by pressing Play, Career and the level's button at their screen positions
 // and drives a few seconds with the keys; a reload that finds it saved again;
 // a phone that fills its screen sideways, takes a tap, and asks to be turned
-// when upright.
+// when upright; a browser that refuses storage, where the game still plays.
 // Screenshots go to OUT_DIR. Any console error or uncaught exception fails.
 //   node play.mjs URL OUT_DIR
 import { chromium } from 'playwright-core';
@@ -27,9 +27,11 @@ const kLevel1Button = { x: 288, y: 280 };
 const kExpectedErrors = [/^\[error\] NorvaneApp NorvaneInitial$/];
 
 const problems = [];
+const lines = [];
 function watch(page, label) {
   page.on('console', (m) => {
     const line = `${label}: ${m.text()}`;
+    lines.push(line);
     if (process.env.VELMORA_WEB_VERBOSE) console.log(line);
     if (m.type() === 'error' && !kExpectedErrors.some((e) => e.test(m.text())))
       problems.push(`console error: ${line}`);
@@ -178,6 +180,22 @@ try {
   await waitFor(page, 'the request to turn the phone',
                 () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'), 10);
   check(true, 'an upright phone is asked to turn');
+  if (problems.length) throw new Error(problems.join('\n'));
+  await context.close();
+
+  // A browser that refuses storage: the game plays on, on its in-memory state.
+  const refusing = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await refusing.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', {
+      get() { throw new DOMException('storage refused', 'SecurityError'); },
+    });
+  });
+  page = await refusing.newPage();
+  watch(page, 'no storage');
+  await page.goto(`${base}?scene=Level1`);
+  await waitForScene(page, 'Level1', 90);
+  check(lines.some((l) => /^no storage: storage: .*stays in memory/.test(l)), 'the refused storage is reported');
+  check((await probe.pref(page, kLevel1ClearKey)) !== 1, 'without storage the game starts fresh and plays');
   if (problems.length) throw new Error(problems.join('\n'));
 } catch (e) {
   failed = true;
