@@ -207,6 +207,13 @@ EMSCRIPTEN_KEEPALIVE int velmora_active(const char* path) {
     return e && e->find(path) ? 1 : 0;
 }
 
+// The sideways tilt the input layer last read (0 without an accelerometer).
+EMSCRIPTEN_KEEPALIVE float velmora_tilt() {
+    auto* e = app::session ? app::session->engine() : nullptr;
+    auto* in = e ? e->module<engine::input::InputModule>() : nullptr;
+    return in ? in->tilt() : 0.0f;
+}
+
 EMSCRIPTEN_KEEPALIVE long velmora_frames() { return app::session ? app::session->frames() : 0; }
 
 EMSCRIPTEN_KEEPALIVE int velmora_pref_int(const char* key, int fallback) {

@@ -176,6 +176,14 @@ try {
   await tap(kPlayButton.x * 844 / 1280, kPlayButton.y * 390 / 720);
   await waitFor(page, 'the mode screen after a tap', () => probe.active(page, 'Canvas/ModeScreen/CareerButton'), 30);
   check(true, 'a tap presses Play');
+  // Tilt: the device's orientation reaches the input layer. (Headless
+  // Chromium keeps the screen's angle at 0 whatever the emulated shape, so a
+  // roll about the long axis is the sideways tilt here.)
+  const tilt = () => page.evaluate(() => Module._velmora_tilt());
+  check(Math.abs(await tilt()) < 1e-6, 'no tilt before the device reports its orientation');
+  await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 0, gamma: 20 });
+  await waitFor(page, 'the tilt to arrive', async () => Math.abs((await tilt()) - Math.sin(Math.PI / 9)) < 0.02, 10);
+  check(true, 'the device orientation steers the tilt scheme');
   await phone(390, 844);
   await waitFor(page, 'the request to turn the phone',
                 () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'), 10);
