@@ -74,6 +74,17 @@ public:
         return true;
     }
 
+    // The page is going away or out of sight: what the desktop commits at
+    // shutdown is committed now, and sent to IndexedDB.
+    void save_now() {
+        if (!engine_) return;
+        if (auto* prefs = engine_->module<engine::PrefsStore>()) {
+            prefs->commit();
+            prefs->wait_for_writes();
+        }
+        storage_.flush_now();
+    }
+
     engine::Engine* engine() const { return engine_.get(); }
     long frames() const { return frames_; }
 
@@ -191,8 +202,14 @@ int run_web(const AppOptions& options) {
 
 }  // namespace app
 
-// Read-only probes for the page and its tests.
 extern "C" {
+
+// Called by the page when it is hidden or closed (tools/web/shell.html).
+EMSCRIPTEN_KEEPALIVE void velmora_save_now() {
+    if (app::session) app::session->save_now();
+}
+
+// Read-only probes for the page and its tests.
 
 EMSCRIPTEN_KEEPALIVE const char* velmora_scene() {
     static std::string name;
@@ -205,6 +222,13 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_scene() {
 EMSCRIPTEN_KEEPALIVE int velmora_active(const char* path) {
     auto* e = app::session ? app::session->engine() : nullptr;
     return e && e->find(path) ? 1 : 0;
+}
+
+// The sideways tilt the input layer last read (0 without an accelerometer).
+EMSCRIPTEN_KEEPALIVE float velmora_tilt() {
+    auto* e = app::session ? app::session->engine() : nullptr;
+    auto* in = e ? e->module<engine::input::InputModule>() : nullptr;
+    return in ? in->tilt() : 0.0f;
 }
 
 EMSCRIPTEN_KEEPALIVE long velmora_frames() { return app::session ? app::session->frames() : 0; }

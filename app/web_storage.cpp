@@ -79,11 +79,14 @@ bool WebStorage::ready() {
     return true;
 }
 
-void WebStorage::flush_if_changed() {
+void WebStorage::flush_if_changed() { flush_changed(false); }
+void WebStorage::flush_now() { flush_changed(true); }
+
+void WebStorage::flush_changed(bool force) {
     // Commits come in bursts (a level's end writes several keys); a quarter
     // second between looks groups them into one flush.
     const double now = web_now_seconds();
-    if (now < next_check_) return;
+    if (!loaded_ || (!force && now < next_check_)) return;
     next_check_ = now + 0.25;
     const auto sig = signature(dir_);
     if (sig == flushed_signature_) return;

@@ -20,6 +20,9 @@ public:
     // flush; at most one flush is in flight, a change during it is caught by
     // the next call. Cheap enough to call every frame.
     void flush_if_changed();
+    // The same at once, whatever the time since the last look: the page is
+    // being hidden or closed, and may get no other chance.
+    void flush_now();
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
@@ -27,6 +30,7 @@ private:
     unsigned long long flushed_signature_ = 0;
     bool loaded_ = false;
     double next_check_ = 0;
+    void flush_changed(bool force);
 };
 
 }  // namespace app

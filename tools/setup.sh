@@ -53,7 +53,11 @@ start_display() {
 # The browser build: emscripten, the source packages of the libraries it
 # compiles (deb-src), the native tools SQLite's amalgamation needs, and a
 # browser with node to drive it.
-web_packages=(emscripten dpkg-dev tcl python3 chromium nodejs npm)
+# Node and npm count as present when their commands are (a newer node may
+# come from elsewhere, with its own npm).
+web_packages=(emscripten dpkg-dev tcl python3 chromium)
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
 enable_deb_src() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"

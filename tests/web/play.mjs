@@ -2,7 +2,9 @@
 // the plan bot clears Level1; a new tab (the first one closed) that finds the
 // cleared level still saved, goes from the splash through the menu to Level1
 // by pressing Play, Career and the level's button at their screen positions
-// and drives a few seconds with the keys; a reload that finds it saved again.
+// and drives a few seconds with the keys; a reload that finds it saved again;
+// a phone that fills its screen sideways, takes a tap, and asks to be turned
+// when upright; a browser that refuses storage, where the game still plays.
 // Screenshots go to OUT_DIR. Any console error or uncaught exception fails.
 //   node play.mjs URL OUT_DIR
 import { chromium } from 'playwright-core';
@@ -25,9 +27,11 @@ const kLevel1Button = { x: 288, y: 280 };
 const kExpectedErrors = [/^\[error\] NorvaneApp NorvaneInitial$/];
 
 const problems = [];
+const lines = [];
 function watch(page, label) {
   page.on('console', (m) => {
     const line = `${label}: ${m.text()}`;
+    lines.push(line);
     if (process.env.VELMORA_WEB_VERBOSE) console.log(line);
     if (m.type() === 'error' && !kExpectedErrors.some((e) => e.test(m.text())))
       problems.push(`console error: ${line}`);
@@ -138,6 +142,68 @@ try {
   await page.reload();
   await waitFor(page, 'the game to start', async () => (await probe.scene(page)) !== '', 90);
   check((await probe.pref(page, kLevel1ClearKey)) === 1, 'the level-clear key survives a reload');
+  await page.close();
+
+  // A phone held sideways (touch, 2x pixels), then upright. Same browser
+  // profile, so the first-launch tour does not start a level by itself.
+  page = await context.newPage();
+  watch(page, 'phone');
+  const cdp = await context.newCDPSession(page);
+  const phone = (width, height) =>
+    cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
+  await phone(844, 390);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.goto(base);
+  await waitForScene(page, 'Menu', 90);
+  await waitFor(page, 'the menu to finish loading', async () => !(await probe.active(page, 'Canvas/LoadingScrn')), 30);
+  const layout = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { cw: c.clientWidth, ch: c.clientHeight, w: c.width, h: c.height,
+             scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+             rotate: getComputedStyle(document.getElementById('rotate')).display };
+  });
+  check(layout.cw === 844 && layout.ch === 390 && layout.w === 1688 && layout.h === 780 && !layout.scrolls,
+        `the canvas fills a landscape phone at its pixel density (${JSON.stringify(layout)})`);
+  check(layout.rotate === 'none', 'a landscape phone is not asked to turn');
+  await page.screenshot({ path: path.join(out, 'phone.png') });
+  await waitFor(page, 'the menu', () => probe.active(page, 'Canvas/Mmenu/PlayButton'), 30);
+  await page.waitForTimeout(800);
+  const tap = async (x, y) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await page.waitForTimeout(120);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  await tap(kPlayButton.x * 844 / 1280, kPlayButton.y * 390 / 720);
+  await waitFor(page, 'the mode screen after a tap', () => probe.active(page, 'Canvas/ModeScreen/CareerButton'), 30);
+  check(true, 'a tap presses Play');
+  // Tilt: the device's orientation reaches the input layer. (Headless
+  // Chromium keeps the screen's angle at 0 whatever the emulated shape, so a
+  // roll about the long axis is the sideways tilt here.)
+  const tilt = () => page.evaluate(() => Module._velmora_tilt());
+  check(Math.abs(await tilt()) < 1e-6, 'no tilt before the device reports its orientation');
+  await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 0, gamma: 20 });
+  await waitFor(page, 'the tilt to arrive', async () => Math.abs((await tilt()) - Math.sin(Math.PI / 9)) < 0.02, 10);
+  check(true, 'the device orientation steers the tilt scheme');
+  await phone(390, 844);
+  await waitFor(page, 'the request to turn the phone',
+                () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'), 10);
+  check(true, 'an upright phone is asked to turn');
+  if (problems.length) throw new Error(problems.join('\n'));
+  await context.close();
+
+  // A browser that refuses storage: the game plays on, on its in-memory state.
+  const refusing = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await refusing.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', {
+      get() { throw new DOMException('storage refused', 'SecurityError'); },
+    });
+  });
+  page = await refusing.newPage();
+  watch(page, 'no storage');
+  await page.goto(`${base}?scene=Level1`);
+  await waitForScene(page, 'Level1', 90);
+  check(lines.some((l) => /^no storage: storage: .*stays in memory/.test(l)), 'the refused storage is reported');
+  check((await probe.pref(page, kLevel1ClearKey)) !== 1, 'without storage the game starts fresh and plays');
   if (problems.length) throw new Error(problems.join('\n'));
 } catch (e) {
   failed = true;
