@@ -14,7 +14,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/components.h"
 #include "engine/render/render_module.h"
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_module.h"
-#include "game/shell/Catalogue.h"
+#include "game/common/Catalogue.h"
 
 namespace app {
 

@@ -21,7 +21,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/level/GamePlayUI.h"
-#include "game/shell/player_options.h"
+#include "game/common/player_options.h"
 
 namespace {
 
