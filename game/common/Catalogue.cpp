@@ -124,6 +124,13 @@ std::vector<std::string> every_key() {
         out.push_back(level_clear_key(b));
         out.push_back(first_attempt_key(b));
     }
+    // Our own options and records: what the player's save may hold beside the above.
+    for (const char* k : {keys::vm_ui_scale, keys::vm_aid_altimeter, keys::vm_aid_marker, keys::vm_aid_warning,
+                          keys::vm_toggle_controls, keys::vm_subtitles})
+        out.push_back(k);
+    // The key map ("vm.key.<action>") and the per-scene records
+    // ("vm.best_left.<Scene>") are left out: the map is checked key by key as
+    // it loads, and the records are only compared, never added to.
     return out;
 }
 
