@@ -886,6 +886,11 @@ def build_mission(L):
             L.plan.append({"drive": list(back), "vehicle": vehicle, "speed": 7, "within": 4, "stop": False})
             L.plan.append({"drive": list(ahead), "vehicle": vehicle, "speed": 4, "within": 2.5})
             L.plan.append({"wait_for": "inactive", "object": name, "timeout": 30})
+            if g.get("reverse_after"):
+                # The released ambulance stands where the freeze caught it, too
+                # close to the kerb to turn: it backs off first.
+                L.plan += [{"axis": "Vertical", "value": -1}, {"wait": g["reverse_after"], "keep_axes": True},
+                           {"axis": "Vertical", "value": 0}]
         elif "bay" in g:
             x, z = g["bay"]
             mode = g.get("mode", "final")
@@ -1136,7 +1141,7 @@ LEVELS = [
     # Indices 10 and 11: the helicopter arrives in a cut-scene first.
     {"scene": "Level14", "kind": "mission", "title": "Helicopter on call", "start": (-96, -150, 0), "cutscene": True,
      "objective": "Wait for the helicopter, pick up the patient, fly them out",
-     "legs": [{"pickup": (-96, -40), "yaw": 0},
+     "legs": [{"pickup": (-96, -40), "yaw": 0, "reverse_after": 2.0},
               dict(TRANSFER_BAY, via=[(-96, -96), (-72, -96)]),
               island_flight([(-60, 40), (-20, 180)]), ISLAND_HANDOVER, ISLAND_BAY]},
     {"scene": "Level15", "kind": "mission", "title": "Long haul", "start": (160, -150, 0), "cutscene": True,
@@ -1232,7 +1237,8 @@ REWIND_PLANS = [
     ("Level1", [{"drive": [-150, -160], "speed": 5, "within": 3, "stop": False},
                 {"drive": [-124, -160], "speed": 4, "within": 1, "timeout": 20,
                  "until_active": "Canvas/RewindPlayBtn"}],
-     [{"axis": "Vertical", "value": -1}, {"wait": 2.5, "keep_axes": True}, {"axis": "Vertical", "value": 0}]),
+     # The crash freeze holds the car for a second after the rewind: it backs off for longer.
+     [{"axis": "Vertical", "value": -1}, {"wait": 4.0, "keep_axes": True}, {"axis": "Vertical", "value": 0}]),
     ("Newlevel7", [{"wait": 0.5}, {"throttle": 1.0, "slider": THROTTLE}, {"fly": [RESCUE_BASE[0], 55, RESCUE_BASE[2]], "within": 30},
                    {"fly": [-150, 55, -45], "within": 6},
                    {"fly": [-150, 55, -15], "within": 2, "max_throttle": 0.3, "timeout": 30,

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // What the game's component fixtures share: the build list, a private
 // content folder per test, and an engine with every module the game uses.
 #include <unistd.h>
@@ -50,9 +51,12 @@ inline std::filesystem::path make_scratch_content(std::string_view tag, std::ini
 // The drivers' headless engine over `content_dir` (every module the game
 // talks to, saved state and analytics kept in memory), with the project's
 // build list. The log starts empty.
-inline std::unique_ptr<engine::Engine> make_game_engine(const std::filesystem::path& content_dir) {
+// `edit` may change the set-up first (an ads service with its own fill, say).
+inline std::unique_ptr<engine::Engine> make_game_engine(const std::filesystem::path& content_dir,
+                                                        const std::function<void(app::EngineSetup&)>& edit = {}) {
     auto setup = app::test_setup(content_dir);
     setup.load_build_list = false;  // a scratch folder has the scenes but not the list
+    if (edit) edit(setup);
     std::string error;
     auto eng = app::build_engine(setup, error);
     if (!eng) throw std::runtime_error(error);

@@ -56,7 +56,7 @@ TEST_P(BuildList, ReadsTheListOrNamesWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BuildList,
                          ::testing::Values(Case{"good", R"({"scenes": ["Splash", "Menu", "Level1"]})", nullptr},
-                                           Case{"missing", nullptr, "build.json is missing"},
+                                           Case{"missing", nullptr, "build.json: cannot be opened"},
                                            Case{"broken", R"({"scenes": ["Splash",)", "build.json"},
                                            Case{"not_a_list", R"({"scenes": 3})", "expected {\"scenes\": [names]}"},
                                            Case{"no_scenes", R"(["Splash"])", "expected {\"scenes\": [names]}"},

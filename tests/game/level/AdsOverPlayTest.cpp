@@ -24,7 +24,8 @@ protected:
         cfg.video_seconds = 2;
         cfg.auto_close = auto_close;
         cfg.ads_dir = std::filesystem::path(VELMORA_SOURCE_DIR) / "content/ads";
-        ads_ = &eng().add_module<platform::ads::AdsModule>(cfg);
+        make_engine([&](app::EngineSetup& s) { s.ads = cfg; });
+        ads_ = eng().module<platform::ads::AdsModule>();
         auto& gp = load(index, [](nlohmann::json& s) { s["objects"][0]["components"][0]["fields"]["timer"] = 20; });
         eng().create_object("AdsManager").add_component<game::AdsCallerManager>();
         frames(30);

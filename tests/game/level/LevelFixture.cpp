@@ -34,9 +34,9 @@ void LevelFixture::TearDown() {
     fs::remove_all(content_, ec);
 }
 
-void LevelFixture::make_engine() {
+void LevelFixture::make_engine(const std::function<void(app::EngineSetup&)>& edit) {
     engine_.reset();
-    engine_ = game_test::make_game_engine(content_);
+    engine_ = game_test::make_game_engine(content_, edit);
 }
 
 fs::path LevelFixture::write_scene(const std::function<void(nlohmann::json&)>& edit) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/device/device_services.h"
@@ -53,8 +54,10 @@ protected:
     // Whether the ambulance takes the player's on-screen controls.
     bool ambulance_controls_on(const std::string& name = "AMBULANCE 06");
 
+    // A fresh engine; `edit` may change its set-up first.
+    void make_engine(const std::function<void(app::EngineSetup&)>& edit = {});
+
 private:
-    void make_engine();
     std::filesystem::path write_scene(const std::function<void(nlohmann::json&)>& edit);
 
     std::filesystem::path content_;
