@@ -113,7 +113,8 @@ private:
             });
         }
         std::string scene;
-        if (start_scene(*engine_, options_.scene, std::string(), scene) != 0) return fail("the first scene did not load");
+        if (start_scene(*engine_, options_.scene, std::string(), scene) != 0)
+            return fail("the first scene did not load");
         const glm::ivec2 d = window_.drawable_size();
         pending_.push_back({ReplayEvent::Kind::Screen, d.x, d.y});
         last_ = std::chrono::steady_clock::now();
@@ -139,8 +140,8 @@ private:
         const auto now = std::chrono::steady_clock::now();
         // A hidden tab gets no animation frames; coming back must not
         // replay the whole absence at once.
-        const double dt = frames_ == 0 ? 1.0 / 60.0
-                                       : std::min(std::chrono::duration<double>(now - last_).count(), 0.25);
+        const double dt =
+            frames_ == 0 ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - last_).count(), 0.25);
         last_ = now;
         window_.poll([&](const ReplayEvent& e) {
             pending_.push_back(e);

@@ -14,7 +14,7 @@ namespace {
 // and whether the storage has refused one (reported once, not every frame).
 EM_JS(void, web_storage_mount, (const char* dir), {
     const path = UTF8ToString(dir);
-    Module.velmoraStorage = {ready: false, flushing: false, refused: false};
+    Module.velmoraStorage = {ready : false, flushing : false, refused : false};
     try {
         FS.mkdirTree(path);
         FS.mount(IDBFS, {}, path);
@@ -23,10 +23,11 @@ EM_JS(void, web_storage_mount, (const char* dir), {
         Module.velmoraStorage.ready = true;
         return;
     }
-    FS.syncfs(true, function(err) {
-        if (err) console.warn("storage: earlier saved state could not be read (" + err + "); starting fresh");
-        Module.velmoraStorage.ready = true;
-    });
+    FS.syncfs(
+        true, function(err) {
+            if (err) console.warn("storage: earlier saved state could not be read (" + err + "); starting fresh");
+            Module.velmoraStorage.ready = true;
+        });
 });
 
 EM_JS(int, web_storage_ready, (), { return Module.velmoraStorage && Module.velmoraStorage.ready ? 1 : 0; });
@@ -35,14 +36,15 @@ EM_JS(int, web_storage_flush, (), {
     const s = Module.velmoraStorage;
     if (!s || s.flushing) return 0;
     s.flushing = true;
-    FS.syncfs(false, function(err) {
-        s.flushing = false;
-        if (err && !s.refused) {
-            s.refused = true;
-            console.warn("storage: the browser refused to keep the saved state (" + err + "); it stays in memory");
-        }
-        if (!err) s.refused = false;
-    });
+    FS.syncfs(
+        false, function(err) {
+            s.flushing = false;
+            if (err && !s.refused) {
+                s.refused = true;
+                console.warn("storage: the browser refused to keep the saved state (" + err + "); it stays in memory");
+            }
+            if (!err) s.refused = false;
+        });
     return 1;
 });
 
@@ -59,17 +61,14 @@ unsigned long long signature(const std::filesystem::path& dir) {
         const auto time = it->last_write_time(ec).time_since_epoch().count();
         const unsigned long long parts[] = {std::hash<std::string>{}(it->path().string()), size,
                                             static_cast<unsigned long long>(time)};
-        for (unsigned long long part : parts)
-            sig = (sig ^ part) * 1099511628211ull;
+        for (unsigned long long part : parts) sig = (sig ^ part) * 1099511628211ull;
     }
     return sig;
 }
 
 }  // namespace
 
-WebStorage::WebStorage(std::filesystem::path dir) : dir_(std::move(dir)) {
-    web_storage_mount(dir_.c_str());
-}
+WebStorage::WebStorage(std::filesystem::path dir) : dir_(std::move(dir)) { web_storage_mount(dir_.c_str()); }
 
 bool WebStorage::ready() {
     if (loaded_) return true;

@@ -4,6 +4,8 @@
 // keeps the standard's contract, so the code that calls it is the
 // desktop's, unchanged.
 #ifdef __cplusplus
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace std {
 

@@ -2,6 +2,7 @@
 // The browser build's stand-in for libepoxy: WebGL 2 is OpenGL ES 3.0, whose
 // entry points emscripten links directly, so there is nothing to load.
 #include <GLES3/gl3.h>
+
 #include <cstdio>
 
 // ES names the double-precision depth clear with an "f".
