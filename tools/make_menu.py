@@ -269,8 +269,8 @@ def menu():
             {"name": "vibOn", "components": [rect((0, 0), (56, 56)), image(WHITE, "icon_vibration", False)]},
             {"name": "vibOff", "active": False, "components": [rect((0, 0), (56, 56)),
                                                                image([1, 1, 1, 0.35], "icon_vibration", False)]}]),
-        label("SoundLabel", "Sound", (140, row["sound"]), (140, 44), 26, INK, align=3),
-        button("SoundButton", (260, row["sound"]), (80, 80), None, "Volume", color=BLUE, children=[
+        label("SoundLabel", "Sound", (110, row["sound"]), (140, 44), 26, INK, align=3),
+        button("SoundButton", (225, row["sound"]), (80, 80), None, "Volume", color=BLUE, children=[
             {"name": "volon", "components": [rect((0, 0), (56, 56)), image(WHITE, "icon_sound_on", False)]},
             {"name": "voloff", "active": False, "components": [rect((0, 0), (56, 56)),
                                                                image(WHITE, "icon_sound_off", False)]}]),

@@ -111,9 +111,10 @@ def extend_menu(m, scene):
     options = next(c for c in kids if c["name"] == "Options")
     options["components"].append({"type": "ActiveSwitch"})
     options["children"] += [
-        m.button("KeysButton", (330, 120), (200, 60), "Keys", None, color=m.ORANGE, label_size=24,
+        # The free right-hand end of the card's two lower rows.
+        m.button("KeysButton", (385, -95), (180, 60), "Keys", None, color=m.ORANGE, label_size=24,
                  bindings=[_switch("Canvas/Options", "Hide"), _switch("Canvas/KeysPage", "Show")]),
-        m.button("AccessButton", (330, 40), (200, 60), "Aids & access", None, color=m.ORANGE, label_size=22,
+        m.button("AccessButton", (385, -195), (180, 60), "Aids & access", None, color=m.ORANGE, label_size=20,
                  bindings=[_switch("Canvas/Options", "Hide"), _switch("Canvas/AccessPage", "Show")]),
     ]
     loading = next(k for k, c in enumerate(kids) if c["name"] == "LoadingScrn")
