@@ -5,69 +5,21 @@
 // event. A plan named <Scene>.<variant>.json plays <Scene> (for example a
 // crash into a crash volume and a rewind before the normal route); its
 // "expect_log" lines must appear in the game's log.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/playthrough/playthrough_support.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace playthrough;
 using nlohmann::json;
-
-const fs::path kSource = VELMORA_SOURCE_DIR;
-
-std::vector<std::string> build_list() {
-    std::ifstream in(kSource / "content" / "build.json");
-    return json::parse(in)["scenes"].get<std::vector<std::string>>();
-}
-
-std::vector<fs::path> plan_files() {
-    std::vector<fs::path> out;
-    for (auto& e : fs::directory_iterator(kSource / "tests" / "playthrough"))
-        if (e.path().extension() == ".json") out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs the game without a shell, its output going to `log`; the exit status.
-int run(const std::vector<std::string>& args, const fs::path& log) {
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        // The test reads the game's log from its output, whatever the suite's quiet setting.
-        unsetenv("VELMORA_QUIET");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Result {
     int status = -1;
