@@ -676,7 +676,8 @@ def build_airlift(L):
         ui_image("UpFinger", "hand_pointer", (-420, 0), (110, 110), anchor=(1, 0.5), active=False),
         ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]
     L.stage(None, "Fly to the crashed ambulance at the red beacon")
-    L.stage("HUD/PickMsg", "Hover down into the circle over the ambulance")
+    # The message itself says where to hover; the line says how.
+    L.stage("HUD/PickMsg", "Sink slowly with a low throttle until Pick up appears")
     L.stage("HUD/PickButton", "Tap Pick up to hook the ambulance, then lift it")
     L.stage(HELI + "/HangingAmbulance", "Fly the ambulance to the yellow drop area")
     L.stage("HUD/DropButton", "Hold low over the area and tap Drop to set it down")
