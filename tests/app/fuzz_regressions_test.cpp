@@ -42,7 +42,7 @@ TEST(FuzzRegressions, HostileScenesLoadOrAreRefusedByTheChecksWithTheirFileNamed
         if (built) e.frame(1.0 / 60);
         EXPECT_EQ(built, errors.empty());
         for (auto& err : errors) {
-            EXPECT_EQ(err.message.find(engine::scene_loader::kUnexpectedError), std::string::npos) << err.text();
+            EXPECT_FALSE(err.message.starts_with(engine::scene_loader::kUnexpectedError)) << err.text();
             EXPECT_FALSE(err.file.empty()) << err.text();
         }
     }

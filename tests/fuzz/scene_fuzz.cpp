@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.max_objects = 5000;
     auto doc = engine::scene_loader::parse_text(cfg.content_dir, text, "scenes/Fuzz.json", errors, limits);
     if (doc && engine::scene_loader::build(e, *doc, errors)) e.frame(1.0 / 60);
+    // Only the guard's own refusals start with its marker; a message may quote
+    // a hostile key that happens to contain the same words.
     for (auto& err : errors)
-        if (err.text().find(engine::scene_loader::kUnexpectedError) != std::string::npos) __builtin_trap();
+        if (err.message.starts_with(engine::scene_loader::kUnexpectedError)) __builtin_trap();
     engine::clear_log();
     return 0;
 }

@@ -104,7 +104,7 @@ TEST_P(BrokenScenes, NeverHalfLoadAndNameWhatIsWrong) {
     EXPECT_NE(e.scenes().last_errors().front().text().find(c.expected), std::string::npos)
         << e.scenes().last_errors().front().text();
     for (auto& err : e.scenes().last_errors())  // caught by the checks, not by the last-resort guard
-        EXPECT_EQ(err.message.find(engine::scene_loader::kUnexpectedError), std::string::npos) << err.text();
+        EXPECT_FALSE(err.message.starts_with(engine::scene_loader::kUnexpectedError)) << err.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
