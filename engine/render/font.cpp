@@ -48,6 +48,16 @@ std::unique_ptr<FontFile> FontFile::from_bytes(std::vector<std::uint8_t> bytes, 
         if (error) *error = name + ": not a TrueType font";
         return nullptr;
     }
+    // A glyph whose box is turned inside out would pack as a negative
+    // rectangle, which walks stb's packer off its list when the atlas is made.
+    for (int cp = 32; cp < 256; ++cp) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        const int glyph = stbtt_FindGlyphIndex(&info, cp);
+        if (glyph != 0 && stbtt_GetGlyphBox(&info, glyph, &x0, &y0, &x1, &y1) && (x1 < x0 || y1 < y0)) {
+            if (error) *error = name + ": damaged font (glyph of character " + std::to_string(cp) + " has an inside-out box)";
+            return nullptr;
+        }
+    }
     f->name_ = std::move(name);
     return f;
 }
