@@ -108,9 +108,6 @@ std::unique_ptr<DesktopServices> add_desktop_modules(engine::Engine& engine, Des
     return std::make_unique<DesktopServices>(engine, window, data_dir_for(options), device_overrides(options));
 }
 
-namespace {
-
-// Spatial sounds are heard from where the player looks: the main view's camera.
 void hear_from_main_camera(engine::Engine& engine) {
     auto* audio = engine::audio::audio();
     if (!audio) return;
@@ -121,8 +118,6 @@ void hear_from_main_camera(engine::Engine& engine) {
     const auto& t = main->transform();
     audio->set_listener_pose(t.position(), t.forward(), t.up());
 }
-
-}  // namespace
 
 int run_desktop(const AppOptions& o) {
     std::optional<ReplayPlayer> replay;

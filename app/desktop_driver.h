@@ -26,4 +26,8 @@ int run_desktop(const AppOptions& options);
 std::unique_ptr<DesktopServices> add_desktop_modules(engine::Engine& engine, DesktopWindow& window,
                                                      const AppOptions& options);
 
+// Spatial sounds are heard from where the player looks: the listener is put
+// at the main view's camera (the largest viewport, the deepest of those).
+void hear_from_main_camera(engine::Engine& engine);
+
 }  // namespace app

@@ -46,18 +46,6 @@ EM_JS(int, web_tilt, (float* out), {
     return 1;
 });
 
-// The main view's camera is where spatial sounds are heard from (as on the desktop).
-void hear_from_main_camera(engine::Engine& engine) {
-    auto* audio = engine::audio::audio();
-    if (!audio) return;
-    const engine::render::Camera* main = nullptr;
-    for (auto* c : engine.all<engine::render::Camera>())
-        if (c->viewport.z * c->viewport.w >= 0.5f && (!main || c->depth >= main->depth)) main = c;
-    if (!main) return;
-    const auto& t = main->transform();
-    audio->set_listener_pose(t.position(), t.forward(), t.up());
-}
-
 class WebSession {
 public:
     explicit WebSession(AppOptions options) : options_(std::move(options)), storage_(data_dir_for(options_)) {}
