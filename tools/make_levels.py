@@ -91,11 +91,13 @@ def ui_text(name, t, pos, size=(900, 60), anchor=(0.5, 1), font_size=30, active=
         "Text", text=t, font_size=font_size, color=color, raycast_target=False, font="DejaVuSans-Bold")])
 
 
-def ui_button(name, label, pos, size, bindings, anchor=(0.5, 0.5), color=ORANGE, active=True):
-    return obj(name, active=active, components=[rect(pos, size, anchor), comp("Image", color=color, sprite="button_rounded"),
-                                                comp("Button", onClick=bindings)],
+def ui_button(name, label, pos, size, bindings, anchor=(0.5, 0.5), color=ORANGE, active=True, font_size=28):
+    # Nine-sliced like the prefab's buttons, so a wide button keeps round corners.
+    return obj(name, active=active, components=[
+        rect(pos, size, anchor), comp("Image", color=color, sprite="button_rounded", slice_border=40, slice_units=22),
+        comp("Button", onClick=bindings)],
                children=[obj("Label", components=[rect((0, 0), size), comp(
-                   "Text", text=label, font_size=28, color=WHITE, raycast_target=False, font="DejaVuSans-Bold")])])
+                   "Text", text=label, font_size=font_size, color=WHITE, raycast_target=False, font="DejaVuSans-Bold")])])
 
 
 def ui_image(name, sprite, pos, size, anchor=(0.5, 0.5), active=True):
@@ -325,9 +327,13 @@ def player_layer(L, scene):
         _merge_child(kids, panel, [comp("UiScaled")])
     replay = [{"target": "Canvas", "component": "AttemptReplay", "method": m} for m in ("WatchReplay", "SaveReplay")]
     _merge_child(kids, "CompletePanel", children=[
-        ui_button("WatchReplayButton", "Watch replay", (-300, -20), (240, 64), replay[:1], color=GREEN, active=False),
-        ui_button("SaveReplayButton", "Save replay", (300, -20), (240, 64), replay[1:], color=GREEN, active=False),
-        ui_text("ReplayStatus", "", (0, -170), (900, 40), (0.5, 0.5), 22)])
+        # A row of their own under the card's column, inside the card; the
+        # status line sits between the summary and the first button.
+        ui_button("WatchReplayButton", "Watch replay", (-140, -256), (250, 52), replay[:1], color=GREEN, active=False,
+                  font_size=24),
+        ui_button("SaveReplayButton", "Save replay", (140, -256), (250, 52), replay[1:], color=GREEN, active=False,
+                  font_size=24),
+        ui_text("ReplayStatus", "", (0, 28), (580, 30), (0.5, 0.5), 20)])
     canvas["components"].append(comp(
         "AttemptReplay", watchButton="Canvas/CompletePanel/WatchReplayButton",
         saveButton="Canvas/CompletePanel/SaveReplayButton", status="Canvas/CompletePanel/ReplayStatus"))

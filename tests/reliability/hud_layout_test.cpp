@@ -174,8 +174,19 @@ TEST_P(LevelLayout, ControlsNeitherOverlapNorLeaveTheScreenAndScreensStayClearOf
             if (!p) continue;
             for (const char* other : screens) show(other, false);
             p->set_active(true);
+            // The replay buttons only show where the game can keep a replay; lay them out anyway.
+            for (const char* extra : {"/WatchReplayButton", "/SaveReplayButton"}) show(panel + std::string(extra), true);
             const auto cs = controls(*e, p);
             expect_tidy(cs, s, size + ", " + panel);
+            // A screen drawn on a card keeps every one of its buttons on the card.
+            if (auto* card = e->find_any(std::string(panel) + "/Card"))
+                if (auto* rt = card->get_component<engine::ui::RectTransform>()) {
+                    const GuiRect c = rt->screen_rect();
+                    for (const auto& b : cs)
+                        EXPECT_TRUE(b.r.x >= c.x - 0.5f && b.r.y >= c.y - 0.5f && b.r.x + b.r.w <= c.x + c.w + 0.5f &&
+                                    b.r.y + b.r.h <= c.y + c.h + 0.5f)
+                            << size << ": " << b.path << " " << str(b.r) << " sticks out of its card " << str(c);
+                }
             if (std::string(panel) == "Canvas/RewardPanel" || std::string(panel) == "Canvas/RateUs_Panel") continue;
             auto items = cs;
             // What a result says must stay readable too: its title and summary lines.
