@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/action_map.h"
 
 namespace game {
 
@@ -13,13 +14,15 @@ namespace game {
 // only; once one of `keys` is pressed on a real keyboard the letters show,
 // and a touch on the screen hides them again. The letters are the objects
 // named `hint_name` below this one, found by name so that the pads can sit
-// under any parent in any scene.
+// under any parent in any scene. Each letter names the default key of one of
+// `keys`; it shows, and listens for, the key the player has bound in its place.
 class KeyboardHints : public engine::Component {
 public:
     static void describe(engine::Describer& d);
 
     std::string hint_name = "KeyHint";
     std::vector<int> keys;
+    std::string group = "Helicopter";  // whose bindings the letters follow
 
     void start() override;
     void update() override;
@@ -28,7 +31,9 @@ public:
 
 private:
     void apply(bool on);
+    engine::input::ActionGroup group_value() const;
     std::vector<engine::Ref<engine::SceneObject>> hints_;
+    std::vector<int> hint_codes_;  // the game key code each letter stands for, 0 for none
     bool showing_ = false;
 };
 

@@ -175,7 +175,8 @@ TEST_P(LevelLayout, ControlsNeitherOverlapNorLeaveTheScreenAndScreensStayClearOf
             for (const char* other : screens) show(other, false);
             p->set_active(true);
             // The replay buttons only show where the game can keep a replay; lay them out anyway.
-            for (const char* extra : {"/WatchReplayButton", "/SaveReplayButton"}) show(panel + std::string(extra), true);
+            for (const char* extra : {"/WatchReplayButton", "/SaveReplayButton"})
+                show(panel + std::string(extra), true);
             const auto cs = controls(*e, p);
             expect_tidy(cs, s, size + ", " + panel);
             // A screen drawn on a card keeps every one of its buttons on the card.

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_module.h"
+#include "engine/ui/text.h"
 #include "game/level/KeyboardHints.h"
 #include "tests/game/game_test_world.h"
 
@@ -61,6 +62,27 @@ TEST_F(Hints, AKeyOfThePadsShowsEveryLetterBelowAndATouchHidesThem) {
     in.pointer_event(3, 200, 200, PointerPhase::Down);
     frame();
     EXPECT_TRUE(hidden());
+}
+
+// After the player moves "forward" from W to I, the pads show I and I is what
+// reveals them; W, now free, does not.
+TEST_F(Hints, LettersAndTheKeysThatRevealThemFollowTheRemap) {
+    auto& wa = hint_a.add_component<engine::ui::Text>();
+    wa.text = "W";
+    auto& sb = hint_b.add_component<engine::ui::Text>();
+    sb.text = "s";
+    // The letters are read when the pads start: start them afresh.
+    hints.start();
+    ASSERT_TRUE(in.action_map().bind_key("heli.forward", 105).ok);
+    in.key_event(119, true);
+    frame();
+    EXPECT_TRUE(hidden()) << "W drives nothing any more";
+    in.key_event(119, false);
+    in.key_event(105, true);
+    frame();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(wa.text, "I");
+    EXPECT_EQ(sb.text, "S") << "an unchanged key keeps its letter";
 }
 
 }  // namespace
