@@ -413,7 +413,7 @@ def flight_lesson(L):
         comp("Image", color=[0.04, 0.07, 0.12, 0.7], sprite="panel_dark", slice_border=48, slice_units=24,
              raycast_target=False),
         comp("ObjectiveGuide", line="HUD/Lesson/Text", stage_lines=[
-            "First flight: throttle up (R), push the stick up to climb, fly into the ring",
+            "First flight: slide the throttle up, push the stick up to climb, fly into the ring",
             "Steer with the stick and fly from ring to ring",
             "To land: sink slowly and touch down inside the green circle"],
             advance_when=["Route/Hoop1", "Destination1"], banner=["HUD/Lesson"],
