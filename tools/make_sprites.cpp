@@ -356,8 +356,8 @@ void draw_icons() {
     icon("facebook", subtract(rbox({64, 64}, {44, 44}, 12),
                               unite({rbox({74, 84}, {7, 30}, 2), arc({90, 54}, 16, deg(180), deg(280), 14),
                                      rbox({72, 68}, {19, 6}, 2)})));
-    icon("instagram", unite({stroke(rbox({64, 64}, {40, 40}, 14), 9), stroke(circle({64, 64}, 17), 9),
-                             circle({90, 38}, 6)}));
+    icon("instagram",
+         unite({stroke(rbox({64, 64}, {40, 40}, 14), 9), stroke(circle({64, 64}, 17), 9), circle({90, 38}, 6)}));
     icon("chat", unite(ellipse({64, 58}, 46, 33), tri({34, 78}, {28, 110}, {66, 86}, 3)));
     {
         V2 c{64, 64};
@@ -642,15 +642,16 @@ void draw_title() {
     img.shadow(card, {0, 6}, 0.35f, 12);
     img.fill(card, vgrad(8, kBlue, 244, kBlueDark));
     img.fill(stroke(grow(card, -7), 5), solid(Color{1, 1, 1, 0.8f}));
-    // Ribbon where the engine writes the title.
-    img.fill(rbox({256, 196}, {214, 34}, 18), solid(Color{kNavy.r, kNavy.g, kNavy.b, 0.6f}));
+    // The title is written above the card, so the art takes the card's middle:
+    // drawn as designed, 30 pixels lower.
+    auto down = [](Sdf f) -> Sdf { return [f](V2 p) { return f(V2{p.x, p.y - 30}); }; };
 
     // Emblem: a red cross on a white disc.
     Sdf disc = circle({256, 88}, 58);
-    img.shadow(disc, {0, 4}, 0.3f, 8);
-    img.fill(disc, solid(kWhite));
-    img.fill(stroke(circle({256, 88}, 50), 3), solid(Color{kRed.r, kRed.g, kRed.b, 0.5f}));
-    img.fill(unite(rbox({256, 88}, {32, 11}, 3), rbox({256, 88}, {11, 32}, 3)), solid(kRed));
+    img.shadow(down(disc), {0, 4}, 0.3f, 8);
+    img.fill(down(disc), solid(kWhite));
+    img.fill(down(stroke(circle({256, 88}, 50), 3)), solid(Color{kRed.r, kRed.g, kRed.b, 0.5f}));
+    img.fill(down(unite(rbox({256, 88}, {32, 11}, 3), rbox({256, 88}, {11, 32}, 3))), solid(kRed));
 
     // Helicopter facing the emblem.
     Sdf heli_body = subtract(ellipse({150, 100}, 40, 23), ellipse({172, 94}, 14, 10));
@@ -658,7 +659,7 @@ void draw_title() {
         unite({heli_body, capsule({140, 96}, {62, 84}, 6), rbox({62, 76}, {6, 14}, 3),
                capsule({95, 62}, {205, 62}, 3.5f), capsule({150, 62}, {150, 80}, 4), capsule({118, 138}, {182, 138}, 4),
                capsule({134, 122}, {130, 138}, 3), capsule({166, 122}, {170, 138}, 3)});
-    img.fill(heli, solid(kWhite));
+    img.fill(down(heli), solid(kWhite));
 
     // Ambulance facing the emblem.
     Sdf van = unite(rbox({396, 104}, {50, 30}, 8), polygon({{346, 80}, {346, 134}, {320, 134}, {320, 100}}));
@@ -666,8 +667,8 @@ void draw_title() {
     Sdf amb = unite(subtract(van, unite({grow(wheels, 4), rbox({332, 102}, {8, 10}, 2), rbox({404, 104}, {12, 4}, 1),
                                          rbox({404, 104}, {4, 12}, 1)})),
                     unite(wheels, rbox({424, 70}, {12, 5}, 2)));
-    img.fill(amb, solid(kWhite));
-    img.fill(rbox({424, 70}, {10, 3.5f}, 2), solid(kRed));
+    img.fill(down(amb), solid(kWhite));
+    img.fill(down(rbox({424, 70}, {10, 3.5f}, 2)), solid(kRed));
     save("title_card", img);
 }
 

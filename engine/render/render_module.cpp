@@ -316,8 +316,11 @@ void RenderModule::draw_spinner(Canvas2D& canvas, float scale) {
     SpinnerState s = spinner_source_();
     if (!s.shown) return;
     const bool small = s.small;
-    const float radius = (small ? 18.0f : 34.0f) * scale;
-    const float dot = (small ? 5.0f : 8.0f) * scale;
+    // Sized for a 720-pixel short side and grown or shrunk with the window, as
+    // a phone's own progress wheel keeps its size on the screen.
+    const float fit = std::clamp(std::min(canvas.width(), canvas.height()) / 720.0f, 0.75f, 3.0f);
+    const float radius = (small ? 18.0f : 34.0f) * scale * fit;
+    const float dot = (small ? 5.0f : 8.0f) * scale * fit;
     const glm::vec2 c{canvas.width() * 0.5f, canvas.height() * 0.5f};
     const glm::vec3 rgb = s.inverse ? glm::vec3(0.12f) : glm::vec3(1.0f);
     if (!s.inverse)
