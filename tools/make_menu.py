@@ -22,7 +22,8 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_levels import LEVELS  # noqa: E402  (the mission table: each level's title)
 
-TITLES = {m["scene"]: m["title"].split(": ", 1)[-1] for m in LEVELS}
+# A title shown alone on its button starts with a capital ("Rescue 2: airlift" -> "Airlift").
+TITLES = {m["scene"]: (lambda t: t[:1].upper() + t[1:])(m["title"].split(": ", 1)[-1]) for m in LEVELS}
 BOLD = "DejaVuSans-Bold"
 REG = "DejaVuSans"
 
