@@ -146,7 +146,8 @@ def level_grid(panel_name, title, levels, first_index, lock_for, columns):
         b = button("Level%dButton" % (k + 1), (x, y), (w, h), str(k + 1), handler,
                    color=[ORANGE, BLUE, GREEN][["normal", "challenge", "HeliRescue"].index(panel_name)],
                    label_size=48)
-        b["children"].append(label("Title", TITLES.get(scene, scene), (0, -h / 2 - 20), (w + 20, 36), 16,
+        # Long titles wrap to a second line, which still ends above the next row.
+        b["children"].append(label("Title", TITLES.get(scene, scene), (0, -h / 2 - 18), (w + 20, 36), 18,
                                    [1, 1, 1, 0.9], REG))
         # Filled in by LevelBadges from the saved state.
         b["children"].append({"name": "Cleared", "active": False, "components": [
@@ -195,7 +196,7 @@ def menu():
         button("PlayButton", (0, 10), (300, 110), "PLAY", "Play", color=GREEN, label_size=52),
         hint("playbtn_hilighter", (170, -40)),
     ] + [button(n, ((k - 3.5) * 118, -230), (96, 96), None, m, color=BLUE, icon=ic,
-                children=[label("Caption", captions[k], (0, -64), (118, 26), 16, INK, REG)])
+                children=[label("Caption", captions[k], (0, -64), (118, 26), 18, INK, REG)])
          for k, (n, ic, m) in enumerate(links)]}
 
     mode_screen = {"name": "ModeScreen", "active": False, "components": [rect(stretch=True)], "children": [
