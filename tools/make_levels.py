@@ -385,9 +385,10 @@ PORTRAIT = {
     "HUD/DropButton": dict(pos=(0, -440)),
     "HUD/PickMsg": dict(pos=(0, -340), size=(700, 60)),
     "HUD/UpFinger": dict(pos=(-200, 0)),
-    "Canvas/CompletePanel/WatchReplayButton": dict(pos=(-130, -345)),
-    "Canvas/CompletePanel/SaveReplayButton": dict(pos=(130, -345)),
-    "Canvas/CompletePanel/ReplayStatus": dict(pos=(0, -400), size=(700, 40)),
+    # The completion card grows downwards upright: the replay buttons go on it.
+    "Canvas/CompletePanel/WatchReplayButton": dict(pos=(-140, -320)),
+    "Canvas/CompletePanel/SaveReplayButton": dict(pos=(140, -320)),
+    "Canvas/CompletePanel/ReplayStatus": dict(pos=(0, -252), size=(600, 36)),
 }
 
 

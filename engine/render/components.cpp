@@ -1,6 +1,7 @@
 #include "engine/render/components.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::render {
@@ -36,6 +37,11 @@ float Camera::aspect_for(float width, float height) const {
 glm::mat4 Camera::projection(float aspect) const {
     // Designer values can be anything; keep the matrix finite.
     float fov = std::clamp(field_of_view, 1.0f, 179.0f);
+    // On a screen taller than wide the field of view holds across, not up:
+    // a phone held upright still sees as much to either side as a square
+    // one would, so a framed vehicle is not cut off at the edges.
+    if (aspect > 0 && aspect < 1)
+        fov = std::min(glm::degrees(2 * std::atan(std::tan(glm::radians(fov) / 2) / aspect)), 150.0f);
     float n = std::max(near_clip, 0.001f);
     float f = std::max(far_clip, n + 0.01f);
     // The world is left-handed (+x right of +z, +y up, positive yaw turns

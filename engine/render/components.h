@@ -35,7 +35,7 @@ class Camera : public Component {
 public:
     static void describe(Describer& d);
 
-    float field_of_view = 60;  // vertical, degrees
+    float field_of_view = 60;  // vertical, degrees (across, on a screen taller than wide)
     float near_clip = 0.3f;
     float far_clip = 1000;
     float depth = 0;
