@@ -47,6 +47,9 @@ public:
 
     ClearFlags clear() const;
     float aspect_for(float width, float height) const;
+    // Degrees from the bottom of the view to its top at this aspect: what
+    // projection() uses, for code that casts rays from the screen itself.
+    float vertical_fov(float aspect) const;
     glm::mat4 projection(float aspect) const;
 };
 
