@@ -385,6 +385,9 @@ PORTRAIT = {
     "HUD/DropButton": dict(pos=(0, -440)),
     "HUD/PickMsg": dict(pos=(0, -340), size=(700, 60)),
     "HUD/UpFinger": dict(pos=(-200, 0)),
+    # Upright, the top corners are out of a thumb's reach: the camera button
+    # moves to the left edge, between the steering and the altimeter.
+    "Canvas/Camera": dict(pos=(90, 690), anchor=(0, 0)),
     # The completion card grows downwards upright: the replay buttons go on it.
     "Canvas/CompletePanel/WatchReplayButton": dict(pos=(-140, -320)),
     "Canvas/CompletePanel/SaveReplayButton": dict(pos=(140, -320)),
