@@ -380,9 +380,9 @@ PORTRAIT = {
     "HUD/Lesson/Text": dict(pos=(0, 0), size=(680, 88)),
     "HUD/Caption": dict(pos=(0, 720), size=(700, 52)),
     "HUD/Caption/Line": dict(pos=(0, 0), size=(680, 48)),
-    "HUD/RotorWarning": dict(pos=(0, -370), size=(700, 50)),
-    "HUD/PickButton": dict(pos=(0, -440)),
-    "HUD/DropButton": dict(pos=(0, -440)),
+    "HUD/RotorWarning": dict(pos=(0, -530), size=(700, 50)),
+    "HUD/PickButton": dict(pos=(40, -440)),
+    "HUD/DropButton": dict(pos=(40, -440)),
     "HUD/PickMsg": dict(pos=(0, -340), size=(700, 60)),
     "HUD/UpFinger": dict(pos=(-200, 0)),
     # Upright, the top corners are out of a thumb's reach: the camera button
@@ -717,10 +717,14 @@ def build_airlift(L):
     L.objects.append(obj("FinishCam", (fx - 30, 20, fz - 30), rotation=[20, 45, 0], active=False,
                          components=[comp("Camera", depth=2, far_clip=1200)]))
     L.hud_children += [
-        ui_button("PickButton", "Pick up", (0, -180), (260, 80),
-                  [{"target": HELI, "component": "Carlift", "method": "PickAmbulance"}], active=False, color=GREEN),
-        ui_button("DropButton", "Drop", (0, -180), (260, 80),
-                  [{"target": HELI, "component": "Carlift", "method": "DropAmbulance"}], active=False, color=GREEN),
+        # Under the prompt, hung from the top: from the centre it would sit on
+        # the flight pads of a 4:3 window.
+        ui_button("PickButton", "Pick up", (0, -280), (260, 80),
+                  [{"target": HELI, "component": "Carlift", "method": "PickAmbulance"}], anchor=(0.5, 1), active=False,
+                  color=GREEN),
+        ui_button("DropButton", "Drop", (0, -280), (260, 80),
+                  [{"target": HELI, "component": "Carlift", "method": "DropAmbulance"}], anchor=(0.5, 1), active=False,
+                  color=GREEN),
         ui_text("PickMsg", "Hover down into the circle over the ambulance", (0, -170), font_size=26, active=False),
         ui_image("UpFinger", "hand_pointer", (-420, 0), (110, 110), anchor=(1, 0.5), active=False),
         ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]

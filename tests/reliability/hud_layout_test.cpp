@@ -280,11 +280,25 @@ TEST_P(LevelLayout, ControlsNeitherOverlapNorLeaveTheScreenAndScreensStayClearOf
             expect_tidy(controls(*e, nullptr), s, size + ", flying");
             expect_readable(*e, nullptr, s, size + ", flying", glyphs);
         }
+        // The prompts that come and go over the HUD, each as it shows.
+        for (const char* prompt : {"Canvas/PickupOverlay", "HUD/RotorWarning", "HUD/PickMsg", "HUD/PickButton",
+                                   "HUD/DropButton", "HUD/Lesson"}) {
+            SceneObject* o = e->find_any(prompt);
+            if (!o) continue;
+            const bool was = o->active_self();
+            o->set_active(true);
+            expect_tidy(controls(*e, nullptr), s, size + ", " + prompt);
+            expect_readable(*e, nullptr, s, size + ", " + prompt, glyphs);
+            o->set_active(was);
+        }
         for (const char* panel : screens) {
             SceneObject* p = e->find_any(panel);
             if (!p) continue;
             for (const char* other : screens) show(other, false);
             p->set_active(true);
+            // With a run recorded, the completion card offers its replay too.
+            show("Canvas/CompletePanel/WatchReplayButton", true);
+            show("Canvas/CompletePanel/SaveReplayButton", true);
             const auto cs = controls(*e, p);
             expect_tidy(cs, s, size + ", " + panel);
             expect_readable(*e, p, s, size + ", " + panel, glyphs);
