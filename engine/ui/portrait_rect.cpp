@@ -1,7 +1,5 @@
 #include "engine/ui/portrait_rect.h"
 
-#include <utility>
-
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -14,14 +12,33 @@ void PortraitRect::describe(Describer& d) {
     d.field("size_delta", &PortraitRect::size_delta);
 }
 
+PortraitRect::Placement PortraitRect::of(const RectTransform& rt) {
+    return {rt.anchor_min, rt.anchor_max, rt.pivot, rt.anchored_position, rt.size_delta};
+}
+
+void PortraitRect::put(RectTransform& rt, const Placement& p) {
+    rt.anchor_min = p.anchor_min;
+    rt.anchor_max = p.anchor_max;
+    rt.pivot = p.pivot;
+    rt.anchored_position = p.anchored_position;
+    rt.size_delta = p.size_delta;
+}
+
 void PortraitRect::apply(RectTransform& rt, bool portrait) {
-    if (portrait == swapped_) return;
-    std::swap(rt.anchor_min, anchor_min);
-    std::swap(rt.anchor_max, anchor_max);
-    std::swap(rt.pivot, pivot);
-    std::swap(rt.anchored_position, anchored_position);
-    std::swap(rt.size_delta, size_delta);
-    swapped_ = portrait;
+    if (portrait == upright_) return;
+    if (portrait) {
+        landscape_ = of(rt);
+        put(rt, {anchor_min, anchor_max, pivot, anchored_position, size_delta});
+    } else {
+        const Placement now = of(rt);
+        anchor_min = now.anchor_min;
+        anchor_max = now.anchor_max;
+        pivot = now.pivot;
+        anchored_position = now.anchored_position;
+        size_delta = now.size_delta;
+        put(rt, landscape_);
+    }
+    upright_ = portrait;
 }
 
 }  // namespace engine::ui

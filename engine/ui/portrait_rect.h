@@ -11,10 +11,10 @@ class RectTransform;
 // A second placement for a RectTransform on the same object, used while its
 // canvas lays out for a tall screen (Canvas::portrait_reference). A landscape
 // layout does not fit a phone held upright: rows of buttons have to stack,
-// a wide card has to become a tall one. The layout pass swaps the two
-// placements whenever the canvas changes shape, so whatever game code does
-// to the live rect meanwhile (a moved handbrake, a grown button) belongs to
-// the placement it was done in and comes back with it.
+// a wide card has to become a tall one. While upright the RectTransform holds
+// this placement and the landscape one waits here; turning back, whatever game
+// code did to the live rect meanwhile (a moved handbrake, a grown button) is
+// kept in these fields and the landscape placement returns as it was left.
 class PortraitRect : public Component {
 public:
     static void describe(Describer& d);
@@ -25,13 +25,19 @@ public:
     glm::vec2 anchored_position{0.0f};
     glm::vec2 size_delta{100.0f, 100.0f};
 
-    // Puts the placement for this shape into `rt`; the other one is kept here.
+    // Puts the placement for this shape of screen into `rt`.
     void apply(RectTransform& rt, bool portrait);
     // Whether `rt` holds the portrait placement now.
-    bool portrait_now() const { return swapped_; }
+    bool portrait_now() const { return upright_; }
 
 private:
-    bool swapped_ = false;
+    struct Placement {
+        glm::vec2 anchor_min, anchor_max, pivot, anchored_position, size_delta;
+    };
+    static Placement of(const RectTransform& rt);
+    static void put(RectTransform& rt, const Placement& p);
+    bool upright_ = false;
+    Placement landscape_{};
 };
 
 }  // namespace engine::ui
