@@ -227,7 +227,8 @@ class Level:
         self.objects.insert(1, canvas)
         # The mission's own HUD sits on a canvas below the level's screens,
         # so pause, result and loading screens cover it.
-        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1, expand=True),
+        self.objects.insert(2, obj("HUD", components=[comp("Canvas", sort_order=-1, expand=True,
+                                                           portrait_reference=[720, 1280]),
                                                       self.guide()],
                                    children=self.hud_children))
         # The main camera goes first: components look up "Camera" by name,
@@ -371,6 +372,54 @@ def player_layer(L, scene):
         verticalSpeedText="HUD/Altimeter/Vs", groundMarker="GroundMarker", warning="HUD/RotorWarning")]))
     objs.append(obj("GroundMarker", active=False, scale=[2.2, 0.04, 2.2], components=[
         mesh("cylinder", [0.95, 0.95, 0.95, 0.8], emissive=0.8, shadow=False)]))
+
+
+# Where the HUD's own pieces go on a phone held upright (720 x 1280 units):
+# the top row keeps the gear switch, camera and pause; the timer, the
+# mission card and the prompts stack below it, each no wider than the
+# screen; the pads stay at the bottom within reach of the thumbs.
+PORTRAIT = {
+    "HUD/TitleBack": dict(pos=(0, -205), size=(700, 84)),
+    "HUD/MissionTitle": dict(pos=(0, -186), size=(680, 40)),
+    "HUD/Objective": dict(pos=(0, -224), size=(680, 40)),
+    "HUD/Lesson": dict(pos=(0, -300), size=(700, 96)),
+    "HUD/Lesson/Text": dict(pos=(0, 0), size=(680, 88)),
+    "HUD/Caption": dict(pos=(0, 720), size=(700, 52)),
+    "HUD/Caption/Line": dict(pos=(0, 0), size=(680, 48)),
+    "HUD/RotorWarning": dict(pos=(0, -530), size=(700, 50)),
+    "HUD/PickButton": dict(pos=(40, -440)),
+    "HUD/DropButton": dict(pos=(40, -440)),
+    "HUD/PickMsg": dict(pos=(0, -340), size=(700, 60)),
+    "HUD/UpFinger": dict(pos=(-200, 0)),
+    # Upright, the top corners are out of a thumb's reach: the camera button
+    # moves to the left edge, between the steering and the altimeter.
+    "Canvas/Camera": dict(pos=(90, 690), anchor=(0, 0)),
+    # The completion card grows downwards upright: the replay buttons go on it.
+    "Canvas/CompletePanel/WatchReplayButton": dict(pos=(-140, -320)),
+    "Canvas/CompletePanel/SaveReplayButton": dict(pos=(140, -320)),
+    "Canvas/CompletePanel/ReplayStatus": dict(pos=(0, -252), size=(600, 36)),
+}
+
+
+def portrait_rect(o, pos, size=None, anchor=None):
+    """A PortraitRect from the object's own rect, with the place it takes upright."""
+    rt = next(c for c in o["components"] if c["type"] == "RectTransform")["fields"]
+    o["components"].append(comp("PortraitRect", anchor_min=list(anchor or rt["anchor_min"]),
+                                anchor_max=list(anchor or rt["anchor_max"]), pivot=list(rt["pivot"]),
+                                anchored_position=list(pos), size_delta=list(size or rt["size_delta"])))
+
+
+def portrait_layer(scene):
+    def walk(objs, prefix):
+        for o in objs:
+            name = o.get("name") or ("Canvas" if o.get("prefab") in ("level_ui", "ambulance_hud") else None)
+            if not name:
+                continue
+            path = prefix + name
+            if path in PORTRAIT and any(c["type"] == "RectTransform" for c in o.get("components", [])):
+                portrait_rect(o, **PORTRAIT[path])
+            walk(o.get("children", []), path + "/")
+    walk(scene["objects"], "")
 
 
 # ---------------------------------------------------------------- mission legs
@@ -674,10 +723,14 @@ def build_airlift(L):
     L.objects.append(obj("FinishCam", (fx - 30, 20, fz - 30), rotation=[20, 45, 0], active=False,
                          components=[comp("Camera", depth=2, far_clip=1200)]))
     L.hud_children += [
-        ui_button("PickButton", "Pick up", (0, -180), (260, 80),
-                  [{"target": HELI, "component": "Carlift", "method": "PickAmbulance"}], active=False, color=GREEN),
-        ui_button("DropButton", "Drop", (0, -180), (260, 80),
-                  [{"target": HELI, "component": "Carlift", "method": "DropAmbulance"}], active=False, color=GREEN),
+        # Under the prompt, hung from the top: from the centre it would sit on
+        # the flight pads of a 4:3 window.
+        ui_button("PickButton", "Pick up", (0, -280), (260, 80),
+                  [{"target": HELI, "component": "Carlift", "method": "PickAmbulance"}], anchor=(0.5, 1), active=False,
+                  color=GREEN),
+        ui_button("DropButton", "Drop", (0, -280), (260, 80),
+                  [{"target": HELI, "component": "Carlift", "method": "DropAmbulance"}], anchor=(0.5, 1), active=False,
+                  color=GREEN),
         ui_text("PickMsg", "Hover down into the circle over the ambulance", (0, -170), font_size=26, active=False),
         ui_image("UpFinger", "hand_pointer", (-420, 0), (110, 110), anchor=(1, 0.5), active=False),
         ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]
@@ -1273,6 +1326,7 @@ def main():
         KINDS[mission["kind"]](L)
         scene = L.finish()
         player_layer(L, scene)
+        portrait_layer(scene)
         (SCENES / (L.name + ".json")).write_text(json.dumps(scene, indent=1) + "\n")
         (plans / (L.name + ".json")).write_text(json.dumps({"steps": L.plan}, indent=1) + "\n")
         for scene, crash, recover in REWIND_PLANS:

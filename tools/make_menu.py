@@ -36,8 +36,10 @@ DARK = [0.06, 0.10, 0.18, 0.78]
 WHITE = [1, 1, 1, 1]
 INK = [0.12, 0.16, 0.26, 1]
 # Every screen is laid out inside 1280 x 720; the canvas grows past that on
-# other window shapes instead of cutting it.
-CANVAS = {"type": "Canvas", "fields": {"expand": True}}
+# other window shapes instead of cutting it. A phone held upright gets a
+# layout of its own inside 720 x 1280 (see PORTRAIT), so that its text is not
+# shrunk to half size to fit a landscape screen's width.
+CANVAS = {"type": "Canvas", "fields": {"expand": True, "portrait_reference": [720, 1280]}}
 
 CAREER = [("lev1", "Level1"), ("lev2", "Level9"), ("lev2B", "Level9B"), ("lev2C", "Level9C"), ("lev3", "Level2"),
           ("lev3B", "Level2B"), ("lev4", "Level3"), ("lev5", "Level4"), ("lev6", "Level14"), ("lev7", "Level15")]
@@ -145,7 +147,8 @@ def level_grid(panel_name, title, levels, first_index, lock_for, columns):
         b = button("Level%dButton" % (k + 1), (x, y), (w, h), str(k + 1), handler,
                    color=[ORANGE, BLUE, GREEN][["normal", "challenge", "HeliRescue"].index(panel_name)],
                    label_size=48)
-        b["children"].append(label("Title", TITLES.get(scene, scene), (0, -h / 2 - 20), (w + 20, 36), 16,
+        # Long titles wrap to a second line, which still ends above the next row.
+        b["children"].append(label("Title", TITLES.get(scene, scene), (0, -h / 2 - 18), (w + 20, 36), 18,
                                    [1, 1, 1, 0.9], REG))
         # Filled in by LevelBadges from the saved state.
         b["children"].append({"name": "Cleared", "active": False, "components": [
@@ -194,7 +197,7 @@ def menu():
         button("PlayButton", (0, 10), (300, 110), "PLAY", "Play", color=GREEN, label_size=52),
         hint("playbtn_hilighter", (170, -40)),
     ] + [button(n, ((k - 3.5) * 118, -230), (96, 96), None, m, color=BLUE, icon=ic,
-                children=[label("Caption", captions[k], (0, -64), (118, 26), 16, INK, REG)])
+                children=[label("Caption", captions[k], (0, -64), (118, 26), 18, INK, REG)])
          for k, (n, ic, m) in enumerate(links)]}
 
     mode_screen = {"name": "ModeScreen", "active": False, "components": [rect(stretch=True)], "children": [
@@ -377,12 +380,164 @@ def splash():
     ]}
 
 
+# ---- the upright layout -------------------------------------------------------
+# Places on a 720 x 1280 canvas, by path under "Canvas": pos, optional size
+# and anchor. Rows of buttons stack or wrap; cards become tall and narrow;
+# every label stays above or beside its controls inside its card.
+def _links():
+    out = {}
+    for k, n in enumerate(["OptionsButton", "ShareButton", "MoreButton", "FacebookButton", "InstaButton",
+                           "TwitterButton", "MailButton", "PrivacyButton"]):
+        r, c = divmod(k, 4)
+        out["Mmenu/" + n] = dict(pos=((c - 1.5) * 150, -190 - r * 150))
+    return out
+
+
+OPTION_ROWS = {140: (370, 270), 10: (150, 70), -95: (-20, -100), -195: (-200, -280)}  # row: label, controls
+
+PORTRAIT = {
+    "Mmenu/Title": dict(pos=(0, 380), size=(680, 120)),
+    "Mmenu/Subtitle": dict(pos=(0, 300), size=(680, 40)),
+    "Mmenu/PlayButton": dict(pos=(0, 80)),
+    "Mmenu/playbtn_hilighter": dict(pos=(170, 30)),
+    **_links(),
+    "ModeScreen/Heading": dict(pos=(0, 440), size=(680, 70)),
+    "ModeScreen/CareerButton": dict(pos=(0, 200)),
+    "ModeScreen/CareerButton/modbtn_hilighter": dict(pos=(195, -40)),
+    "ModeScreen/ChallengeButton": dict(pos=(0, -50)),
+    "ModeScreen/RescueButton": dict(pos=(0, -300)),
+    "ModeScreen/BackButton": dict(pos=(-290, 560)),
+    "ModeScreen/ModeInfoPanel": dict(pos=(0, -510), size=(680, 90)),
+    "ModeScreen/ModeInfoPanel/Text": dict(pos=(0, 0), size=(660, 80)),
+    "ModeScreen/RescueModeLockInfo": dict(pos=(0, -510), size=(680, 90)),
+    "ModeScreen/RescueModeLockInfo/Text": dict(pos=(0, 0), size=(660, 80)),
+    "SelectionScreen/Backdrop": dict(pos=(0, -30), size=(690, 1120)),
+    "SelectionScreen/BackButton": dict(pos=(-290, 570)),
+    "Options/Card": dict(pos=(0, -10), size=(690, 1160)),
+    "Options/Heading": dict(pos=(0, 470), size=(500, 60)),
+    "Options/BackButton": dict(pos=(280, 470)),
+    "Options/KeysButton": dict(pos=(-100, -420)),
+    "Options/AccessButton": dict(pos=(100, -420)),
+    "KeysPage/Card": dict(pos=(0, 0), size=(700, 1260)),
+    "KeysPage/Heading": dict(pos=(0, 585), size=(400, 50)),
+    "KeysPage/BackButton": dict(pos=(290, 585)),
+    "KeysPage/List": dict(pos=(0, 0), size=(700, 1260)),
+    "KeysPage/Message": dict(pos=(0, -420), size=(620, 60)),
+    "KeysPage/DefaultsButton": dict(pos=(0, -500)),
+    "AccessPage/Card": dict(pos=(0, -10), size=(690, 600)),
+    "AccessPage/Heading": dict(pos=(-40, 240), size=(560, 60)),
+    "AccessPage/BackButton": dict(pos=(285, 250)),
+    "LoadingScrn/Text": dict(pos=(0, 40), size=(600, 60)),
+}
+
+
+def place(o, pos, size=None, anchor=None):
+    """Gives an object its upright place, keeping what is not named."""
+    rt = next(c for c in o["components"] if c["type"] == "RectTransform")["fields"]
+    f = {"anchor_min": list(anchor or rt["anchor_min"]), "anchor_max": list(anchor or rt["anchor_max"]),
+         "pivot": list(rt["pivot"]), "anchored_position": list(pos), "size_delta": list(size or rt["size_delta"])}
+    o["components"] = [c for c in o["components"] if c["type"] != "PortraitRect"]
+    o["components"].insert(1, {"type": "PortraitRect", "fields": f})
+
+
+def child(o, name):
+    return next(c for c in o.get("children", []) if c.get("name") == name)
+
+
+def at(o, path):
+    for name in path.split("/"):
+        o = child(o, name)
+    return o
+
+
+def pos_of(o):
+    return next(c for c in o["components"] if c["type"] == "RectTransform")["fields"]["anchored_position"]
+
+
+def portrait_grid(grid, columns=3):
+    """Level buttons three to a row, their lock covers with them."""
+    w, h = 150, 120
+    spots = {}
+    k = 0
+    for b in grid["children"]:
+        if b["name"] == "Heading":
+            place(b, (0, 470), (680, 60))
+        elif b["name"].startswith("Level") and b["name"].endswith("Button"):
+            r, c = divmod(k, columns)
+            new = ((c - (columns - 1) / 2) * (w + 40), 320 - r * 190)
+            spots[tuple(pos_of(b))] = new
+            place(b, new)
+            k += 1
+    for lock in grid["children"]:
+        if lock["name"].startswith("Lock"):
+            for o in lock["children"]:
+                place(o, spots[tuple(pos_of(o))])
+
+
+def portrait_options(options):
+    for o in options["children"]:
+        x, y = pos_of(o)
+        if y in OPTION_ROWS and o["name"] not in ("KeysButton", "AccessButton"):
+            label_y, row_y = OPTION_ROWS[y]
+            if o["name"] in ("ControlsLabel", "SensitivityLabel", "VibrationLabel", "GearsLabel"):
+                place(o, (-40, label_y), (560, 44))
+            else:
+                place(o, (x - 90, row_y))
+        for pip in o.get("children", []) if o["name"].startswith("Blue") else []:
+            px, py = pos_of(pip)
+            place(pip, (px - 90, OPTION_ROWS[py][1]))
+
+
+def portrait_keys(page):
+    """One column of rows, top to bottom: helicopter, ambulance, everywhere."""
+    lst = child(page, "List")
+    y = 530
+    for o in lst["children"]:
+        if o["name"].endswith("Head"):
+            y -= 12 if o["name"] != "HeliHead" else 0
+            place(o, (0, y))
+        else:
+            place(o, (0, y))
+        y -= 36
+
+
+def portrait_access(page):
+    for o in page["children"]:
+        x, y = pos_of(o)
+        if o["name"].endswith("Label"):
+            place(o, (-125, y), (370, 50))
+        elif o["name"].endswith("Button") and o["name"] != "BackButton":
+            place(o, (205, y), (190, 56))
+
+
+def portrait_layout(scene):
+    canvas = scene["objects"][0]
+    for path, where in PORTRAIT.items():
+        place(at(canvas, path), **where)
+    for grid in ("normal", "challenge", "HeliRescue"):
+        portrait_grid(child(canvas, grid))
+    portrait_options(child(canvas, "Options"))
+    portrait_keys(child(canvas, "KeysPage"))
+    portrait_access(child(canvas, "AccessPage"))
+
+
+def portrait_splash(scene):
+    canvas = scene["objects"][0]
+    for path, where in {"Title": dict(pos=(0, 430), size=(680, 110)), "Card": dict(pos=(0, 210), size=(500, 250)),
+                        "Subtitle": dict(pos=(0, -130), size=(680, 44)), "Bar": dict(pos=(0, -200)),
+                        "Hint": dict(pos=(0, -235))}.items():
+        place(at(canvas, path), **where)
+
+
 def main():
     out = ROOT / "content" / "scenes"
     scene = menu()
     menu_keys.extend_menu(sys.modules[__name__], scene)
+    portrait_layout(scene)
     (out / "Menu.json").write_text(json.dumps(scene, indent=1) + "\n")
-    (out / "Splash.json").write_text(json.dumps(splash(), indent=1) + "\n")
+    splash_scene = splash()
+    portrait_splash(splash_scene)
+    (out / "Splash.json").write_text(json.dumps(splash_scene, indent=1) + "\n")
     print("wrote content/scenes/Menu.json and Splash.json")
 
 

@@ -1,6 +1,7 @@
 #include "engine/render/components.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::render {
@@ -33,9 +34,19 @@ float Camera::aspect_for(float width, float height) const {
     return h > 0.5f ? std::max(w, 1.0f) / h : 1.0f;
 }
 
-glm::mat4 Camera::projection(float aspect) const {
+float Camera::vertical_fov(float aspect) const {
     // Designer values can be anything; keep the matrix finite.
-    float fov = std::clamp(field_of_view, 1.0f, 179.0f);
+    const float fov = std::clamp(field_of_view, 1.0f, 179.0f);
+    if (!(aspect > 0 && aspect < 1)) return fov;
+    // On a screen taller than wide the field of view holds across, not up:
+    // a phone held upright still sees as much to either side as a square
+    // one would, so a framed vehicle is not cut off at the edges.
+    const float across = glm::degrees(2 * std::atan(std::tan(glm::radians(fov) / 2) / aspect));
+    return std::max(fov, std::min(across, 150.0f));
+}
+
+glm::mat4 Camera::projection(float aspect) const {
+    const float fov = vertical_fov(aspect);
     float n = std::max(near_clip, 0.001f);
     float f = std::max(far_clip, n + 0.01f);
     // The world is left-handed (+x right of +z, +y up, positive yaw turns

@@ -35,7 +35,7 @@ class Camera : public Component {
 public:
     static void describe(Describer& d);
 
-    float field_of_view = 60;  // vertical, degrees
+    float field_of_view = 60;  // vertical, degrees (across, on a screen taller than wide)
     float near_clip = 0.3f;
     float far_clip = 1000;
     float depth = 0;
@@ -47,6 +47,9 @@ public:
 
     ClearFlags clear() const;
     float aspect_for(float width, float height) const;
+    // Degrees from the bottom of the view to its top at this aspect: what
+    // projection() uses, for code that casts rays from the screen itself.
+    float vertical_fov(float aspect) const;
     glm::mat4 projection(float aspect) const;
 };
 

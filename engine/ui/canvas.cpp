@@ -10,6 +10,17 @@ void Canvas::describe(Describer& d) {
     d.field("match", &Canvas::match).describe("0 keeps the width, 1 the height");
     d.field("sort_order", &Canvas::sort_order);
     d.field("expand", &Canvas::expand).describe("scale by the smaller ratio: the reference area always fits");
+    d.field("portrait_reference", &Canvas::portrait_reference)
+        .describe("reference on a screen taller than wide; 0 x 0 keeps reference_resolution");
+}
+
+bool Canvas::portrait_for(glm::vec2 screen) const {
+    return screen.y > screen.x && portrait_reference.x > 0 && portrait_reference.y > 0 &&
+           std::isfinite(portrait_reference.x) && std::isfinite(portrait_reference.y);
+}
+
+glm::vec2 Canvas::reference_for(glm::vec2 screen) const {
+    return portrait_for(screen) ? portrait_reference : reference_resolution;
 }
 
 float Canvas::scale_for(glm::vec2 screen, glm::vec2 reference, float match) {

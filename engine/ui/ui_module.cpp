@@ -11,6 +11,7 @@
 #include "engine/input/touch_stick.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/portrait_rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 
@@ -90,8 +91,9 @@ void UiModule::layout_now() {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     for (auto* c : canvases) {
-        c->scale_ = c->expand ? Canvas::scale_to_fit(screen, c->reference_resolution)
-                              : Canvas::scale_for(screen, c->reference_resolution, c->match);
+        c->portrait_ = c->portrait_for(screen);
+        const glm::vec2 ref = c->reference_for(screen);
+        c->scale_ = c->expand ? Canvas::scale_to_fit(screen, ref) : Canvas::scale_for(screen, ref, c->match);
         c->size_ = screen / c->scale_;
         layout_tree(c->object(), *c, {0, 0}, c->size_, {1, 1}, {0, 0}, 0);
     }
@@ -105,6 +107,8 @@ void UiModule::layout_tree(SceneObject& o, Canvas& canvas, glm::vec2 parent_min,
     const float screen_h = canvas.size_.y * cs;
     glm::vec2 local_min = parent_min, local_size = parent_size;
     auto* rt = o.get_component<RectTransform>();
+    if (rt)
+        if (auto* pr = o.get_component<PortraitRect>()) pr->apply(*rt, canvas.portrait_);
     bool is_root = &o == &canvas.object();
     if (rt && !is_root) {
         glm::vec2 cmin = parent_min + rt->anchor_min * parent_size;

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/portrait_rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_module.h"
 
@@ -63,7 +64,8 @@ void UiScaled::apply() {
     std::vector<std::pair<RectTransform*, Placement>> kids;
     for (auto* ch : transform().children())
         if (auto* rt = ch->object().get_component<RectTransform>(); rt && fixed_size(*rt)) {
-            auto [it, fresh] = authored_.try_emplace(rt, rt->anchored_position);
+            const auto* pr = ch->object().get_component<PortraitRect>();
+            auto [it, fresh] = authored_.try_emplace({rt, pr && pr->portrait_now()}, rt->anchored_position);
             kids.push_back({rt, {rt->anchor_min, rt->pivot, it->second, rt->size_delta}});
         }
     std::vector<Placement> placements;

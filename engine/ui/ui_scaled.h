@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,7 +36,9 @@ public:
 
 private:
     void apply();
-    std::map<const RectTransform*, glm::vec2> authored_;  // children's own offsets
+    // Children's own offsets, per placement: a child with a PortraitRect has
+    // one for each shape of screen.
+    std::map<std::pair<const RectTransform*, bool>, glm::vec2> authored_;
 };
 
 }  // namespace engine::ui

@@ -74,9 +74,10 @@ bool OnMouseDownBanner::pressed_at(glm::vec2 screen_point) const {
     // Camera space: +z ahead, +x to the right of the screen, +y up.
     const float ndc_x = 2 * screen_point.x / size.x - 1;
     const float ndc_y = 1 - 2 * screen_point.y / size.y;
-    const float t = std::tan(glm::radians(std::clamp(cam->field_of_view, 1.0f, 179.0f)) / 2);
+    const float aspect = cam->aspect_for(size.x, size.y);
+    const float t = std::tan(glm::radians(cam->vertical_fov(aspect)) / 2);
     const auto& ct = cam->transform();
-    const glm::vec3 dir = ct.transform_direction({ndc_x * t * cam->aspect_for(size.x, size.y), ndc_y * t, 1});
+    const glm::vec3 dir = ct.transform_direction({ndc_x * t * aspect, ndc_y * t, 1});
     const glm::vec3 origin = ct.position();
 
     const glm::mat4 to_local = glm::inverse(transform().world_matrix());

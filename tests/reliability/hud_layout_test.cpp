@@ -1,11 +1,14 @@
 // Every screen of the shipped content, laid out at the window sizes players
 // use (4:3, 720p, 1080p and a tall phone): no two controls a finger can
-// press overlap, every control lies wholly on screen, and the pause and
-// result screens keep their title and buttons clear of where the ads show.
+// press overlap, every control lies wholly on screen, every text is drawn
+// large enough to read and stays inside the card or button it is on, and the
+// pause and result screens keep their title and buttons clear of where the
+// ads show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,9 +16,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/pointer_handler.h"
+#include "engine/render/font.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
 #include "platform/ads_sdk/ad_types.h"
 #include "tests/reliability/game_run.h"
@@ -27,8 +32,11 @@ using engine::SceneObject;
 
 struct ScreenSize {
     int w, h;
+    // The smallest text, in screen pixels, that reads at a glance there. A
+    // 4:3 window shows the whole 1280-unit landscape layout in 800 pixels.
+    float min_text_px;
 };
-const ScreenSize kSizes[] = {{800, 600}, {1280, 720}, {1920, 1080}, {720, 1280}};
+const ScreenSize kSizes[] = {{800, 600, 11}, {1280, 720, 14}, {1920, 1080, 14}, {720, 1280, 14}};
 
 struct Control {
     std::string path;
@@ -110,6 +118,106 @@ void expect_tidy(const std::vector<Control>& cs, const ScreenSize& s, const std:
     }
 }
 
+// What the renderer would draw of a text: the box around its glyphs, laid
+// out as the UI pass lays them (wrapped at words, aligned in its rect).
+class GlyphBoxes {
+public:
+    std::optional<GuiRect> box(const engine::ui::Text& t, const GuiRect& r, float px) {
+        const engine::render::GlyphAtlas* atlas = atlas_for(t.font);
+        if (!atlas) return std::nullopt;
+        engine::render::TextStyle st;
+        st.size = px;
+        const int a = static_cast<int>(t.alignment);
+        st.h = a % 3 == 0   ? engine::render::HAlign::Left
+               : a % 3 == 1 ? engine::render::HAlign::Center
+                            : engine::render::HAlign::Right;
+        st.v = a / 3 == 0   ? engine::render::VAlign::Top
+               : a / 3 == 1 ? engine::render::VAlign::Middle
+                            : engine::render::VAlign::Bottom;
+        const auto glyphs = engine::render::layout_text(*atlas, t.text, st, {r.x, r.y, r.w, r.h});
+        if (glyphs.empty()) return std::nullopt;
+        glm::vec2 lo = glyphs[0].p0, hi = glyphs[0].p1;
+        for (const auto& g : glyphs) {
+            lo = glm::min(lo, g.p0);
+            hi = glm::max(hi, g.p1);
+        }
+        return GuiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+
+private:
+    // Layout scales with the size asked for, so one bake per font serves all.
+    const engine::render::GlyphAtlas* atlas_for(const std::string& font) {
+        auto it = atlases_.find(font);
+        if (it != atlases_.end()) return it->second ? &*it->second : nullptr;
+        std::optional<engine::render::GlyphAtlas> atlas;
+        if (auto f = engine::render::FontFile::load(reliability::content_dir() / "fonts" / (font + ".ttf"), nullptr))
+            atlas = f->bake(48);
+        EXPECT_TRUE(atlas) << "font " << font << " does not load";
+        return atlases_.emplace(font, std::move(atlas)).first->second ? &*atlases_[font] : nullptr;
+    }
+    std::map<std::string, std::optional<engine::render::GlyphAtlas>> atlases_;
+};
+
+bool inside(const GuiRect& in, const GuiRect& out, float slack = 1.0f) {
+    return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
+           in.y + in.h <= out.y + out.h + slack;
+}
+glm::vec2 centre(const GuiRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+bool holds(const GuiRect& r, glm::vec2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
+
+const engine::ui::RectTransform* live_rect(const SceneObject& o) {
+    if (!o.active_in_hierarchy()) return nullptr;
+    auto* rt = o.get_component<engine::ui::RectTransform>();
+    return rt && rt->laid_out() ? rt : nullptr;
+}
+
+// What a text is drawn on: the button or card that is its parent when it
+// sits on it, else a "Card" beside it or beside one of its ancestors (a
+// screen's rows lie over the card, not in it), else the screen.
+GuiRect backing(const SceneObject& o, const GuiRect& own, const ScreenSize& s, std::string& what) {
+    const glm::vec2 c = centre(own);
+    if (const SceneObject* p = o.transform().parent_object())
+        if (auto* rt = live_rect(*p); rt && p->get_component<engine::ui::Graphic>() && holds(rt->screen_rect(), c)) {
+            what = p->path();
+            return rt->screen_rect();
+        }
+    for (const SceneObject* a = o.transform().parent_object(); a; a = a->transform().parent_object())
+        for (auto* ch : a->transform().children()) {
+            const SceneObject& card = ch->object();
+            if (card.name() != "Card" || &card == &o) continue;
+            if (auto* rt = live_rect(card); rt && holds(rt->screen_rect(), c)) {
+                what = card.path();
+                return rt->screen_rect();
+            }
+        }
+    what = "the screen";
+    return {0, 0, float(s.w), float(s.h)};
+}
+
+// Every text on show under `root` (all when null): big enough, and its
+// glyphs inside what it is drawn on.
+void expect_readable(engine::Engine& e, const SceneObject* root, const ScreenSize& s, const std::string& state,
+                     GlyphBoxes& glyphs) {
+    auto* ui = e.module<engine::ui::UiModule>();
+    ui->layout_now();
+    for (const auto& el : ui->elements()) {
+        SceneObject* o = el.object;
+        if (!o || !o->active_in_hierarchy() || (root && !under(*o, root))) continue;
+        if (o->path().rfind("AdsOverlay", 0) == 0) continue;
+        auto* t = o->get_component<engine::ui::Text>();
+        if (!t || !t->enabled() || t->text.empty() || t->final_color().w < 0.05f) continue;
+        const float px = float(t->font_size) * el.scale;
+        EXPECT_GE(px, s.min_text_px) << state << ": " << o->path() << " \"" << t->text << "\" is drawn at " << px
+                                     << " px";
+        std::string on;
+        const GuiRect back = backing(*o, el.screen, s, on);
+        if (auto box = glyphs.box(*t, el.screen, px)) {
+            EXPECT_TRUE(inside(*box, back)) << state << ": " << o->path() << " \"" << t->text << "\" spills out of "
+                                            << on << ": glyphs " << str(*box) << ", backing " << str(back);
+        }
+    }
+}
+
 // Where the banners show, in screen pixels: the top banner across the top
 // and, on screens of at least 1280 x 720, the medium rectangle bottom-left.
 std::vector<GuiRect> ad_areas(const ScreenSize& s) {
@@ -129,6 +237,7 @@ std::vector<GuiRect> ad_areas(const ScreenSize& s) {
 class Layout : public ::testing::Test {
 protected:
     reliability::TempDataDir data;
+    GlyphBoxes glyphs;
     std::unique_ptr<engine::Engine> e;
 
     void open(const std::string& scene, const ScreenSize& s, double seconds) {
@@ -157,6 +266,7 @@ TEST_P(LevelLayout, ControlsNeitherOverlapNorLeaveTheScreenAndScreensStayClearOf
         if (HasFatalFailure()) return;
         show("Canvas/Loading_panel", false);
         expect_tidy(controls(*e, nullptr), s, size + ", playing");
+        expect_readable(*e, nullptr, s, size + ", playing", glyphs);
         if (exists("HUD/AmbulanceHUD/AmbulanceControls/SteerButtons")) {
             // The button scheme swaps the wheel for two arrows.
             show("HUD/AmbulanceHUD/AmbulanceControls/Wheel", false);
@@ -168,17 +278,30 @@ TEST_P(LevelLayout, ControlsNeitherOverlapNorLeaveTheScreenAndScreensStayClearOf
             show("HUD/AmbulanceHUD", false);
             show("HUD/HeliControls", true);
             expect_tidy(controls(*e, nullptr), s, size + ", flying");
+            expect_readable(*e, nullptr, s, size + ", flying", glyphs);
+        }
+        // The prompts that come and go over the HUD, each as it shows.
+        for (const char* prompt : {"Canvas/PickupOverlay", "HUD/RotorWarning", "HUD/PickMsg", "HUD/PickButton",
+                                   "HUD/DropButton", "HUD/Lesson"}) {
+            SceneObject* o = e->find_any(prompt);
+            if (!o) continue;
+            const bool was = o->active_self();
+            o->set_active(true);
+            expect_tidy(controls(*e, nullptr), s, size + ", " + prompt);
+            expect_readable(*e, nullptr, s, size + ", " + prompt, glyphs);
+            o->set_active(was);
         }
         for (const char* panel : screens) {
             SceneObject* p = e->find_any(panel);
             if (!p) continue;
             for (const char* other : screens) show(other, false);
             p->set_active(true);
-            // The replay buttons only show where the game can keep a replay; lay them out anyway.
-            for (const char* extra : {"/WatchReplayButton", "/SaveReplayButton"})
-                show(panel + std::string(extra), true);
+            // With a run recorded, the completion card offers its replay too.
+            show("Canvas/CompletePanel/WatchReplayButton", true);
+            show("Canvas/CompletePanel/SaveReplayButton", true);
             const auto cs = controls(*e, p);
             expect_tidy(cs, s, size + ", " + panel);
+            expect_readable(*e, p, s, size + ", " + panel, glyphs);
             // A screen drawn on a card keeps every one of its buttons on the card.
             if (auto* card = e->find_any(std::string(panel) + "/Card"))
                 if (auto* rt = card->get_component<engine::ui::RectTransform>()) {
@@ -204,6 +327,16 @@ TEST_P(LevelLayout, ControlsNeitherOverlapNorLeaveTheScreenAndScreensStayClearOf
     }
 }
 
+TEST_F(Layout, SplashReadsAtEverySize) {
+    for (const auto& s : kSizes) {
+        open("Splash", s, 0.5);
+        if (HasFatalFailure()) return;
+        const std::string what = "Splash at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+        expect_tidy(controls(*e, nullptr), s, what);
+        expect_readable(*e, nullptr, s, what, glyphs);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelLayout, ::testing::ValuesIn(reliability::level_list()),
                          reliability::param_name);
 
@@ -216,17 +349,31 @@ TEST_F(Layout, MenuScreensNeitherOverlapNorLeaveTheScreen) {
         {"Canvas/SelectionScreen", "Canvas/challenge"},
         {"Canvas/SelectionScreen", "Canvas/HeliRescue"},
         {"Canvas/Options"},
+        {"Canvas/KeysPage"},
+        {"Canvas/AccessPage"},
+        {"Canvas/ModeScreen", "Canvas/ModeScreen/ModeInfoPanel"},
+        {"Canvas/LoadingScrn"},
     };
-    const char* all[] = {"Canvas/Mmenu",     "Canvas/ModeScreen", "Canvas/SelectionScreen", "Canvas/normal",
-                         "Canvas/challenge", "Canvas/HeliRescue", "Canvas/Options",         "Canvas/LoadingScrn"};
+    const char* all[] = {"Canvas/Mmenu",
+                         "Canvas/ModeScreen",
+                         "Canvas/SelectionScreen",
+                         "Canvas/normal",
+                         "Canvas/challenge",
+                         "Canvas/HeliRescue",
+                         "Canvas/Options",
+                         "Canvas/LoadingScrn",
+                         "Canvas/KeysPage",
+                         "Canvas/AccessPage",
+                         "Canvas/ModeScreen/ModeInfoPanel"};
     for (const auto& s : kSizes) {
         open("Menu", s, 0.5);
         if (HasFatalFailure()) return;
         for (const auto& state : states) {
             for (const char* o : all) show(o, false);
             for (const auto& o : state) show(o, true);
-            expect_tidy(controls(*e, nullptr), s,
-                        "Menu at " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + state.back());
+            const std::string what = "Menu at " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + state.back();
+            expect_tidy(controls(*e, nullptr), s, what);
+            expect_readable(*e, nullptr, s, what, glyphs);
         }
     }
 }

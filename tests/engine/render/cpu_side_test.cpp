@@ -1,10 +1,12 @@
 // Parts of the renderer that need no GL: primitive meshes, OBJ files, text
-// layout and UTF-8 decoding.
+// layout, UTF-8 decoding and camera projections.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/components.h"
 #include "engine/render/font.h"
 #include "engine/render/immediate_gui.h"
 #include "engine/render/mesh_data.h"
@@ -13,6 +15,29 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace engine::render;
+
+// The field of view spans the screen's height on a wide screen and its
+// width on a tall one, so an upright phone is not left with a slit.
+TEST(CameraProjection, FieldOfViewHoldsAcrossTheShorterSide) {
+    struct Case {
+        float aspect, fov, half_up, half_across;  // tangents of the half angles
+    };
+    const float t30 = std::tan(glm::radians(30.0f));
+    const Case cases[] = {
+        {16.0f / 9, 60, t30, t30 * 16 / 9},
+        {1, 60, t30, t30},
+        {9.0f / 16, 60, t30 * 16 / 9, t30},
+        // Far too tall for the width to hold: the height is capped at 150 degrees.
+        {0.05f, 60, std::tan(glm::radians(75.0f)), std::tan(glm::radians(75.0f)) * 0.05f},
+    };
+    for (const auto& c : cases) {
+        Camera cam;
+        cam.field_of_view = c.fov;
+        const glm::mat4 p = cam.projection(c.aspect);
+        EXPECT_NEAR(std::abs(1 / p[1][1]), c.half_up, 1e-4f) << c.aspect;
+        EXPECT_NEAR(std::abs(1 / p[0][0]), c.half_across, 1e-4f) << c.aspect;
+    }
+}
 
 TEST(PrimitiveMeshes, EveryFaceFacesOutwardAndSizesMatchAUnitObject) {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/collision.h"
+#include "engine/device/device_services.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/collider.h"
@@ -254,6 +255,13 @@ TEST_F(Pickup, APressOnTheTapSignThroughTheDrivingView) {
     EXPECT_TRUE(tap.pressed_at(on_sign));
     EXPECT_FALSE(tap.pressed_at({640 - 2 * px_per_m, 360 - 1 * px_per_m}));  // mirrored side
     EXPECT_FALSE(tap.pressed_at({640, 360}));
+    // Upright, the 60 degrees span the 720 px across: the same press finds the sign.
+    auto* dev = eng().module<engine::DeviceServices>();
+    ASSERT_TRUE(dev);
+    dev->set_screen_size(720, 1280);
+    EXPECT_TRUE(tap.pressed_at({360 + 2 * px_per_m, 640 - 1 * px_per_m}));
+    EXPECT_FALSE(tap.pressed_at({360 - 2 * px_per_m, 640 - 1 * px_per_m}));
+    dev->set_screen_size(1280, 720);
 
     // A HUD button over the sign takes the presses there.
     auto& hud = obj("HUD");
