@@ -223,7 +223,7 @@ def menu():
     # Left of the button, pointing at it, clear of its title.
     career["children"][1]["children"].append(hint("lvl1btn_hilighter", (-125, 0), rotation=90))
 
-    def scheme(name, icon, method, x, y):
+    def scheme(name, icon, method, caption, x, y):
         # The options' handlers grow the chosen button; its tick (SchemeMarks) says it plainly.
         return {"name": name + "Frame", "components": [rect((x, y), (110, 110))], "children": [
             {"name": name, "components": [rect(stretch=True) | {"fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
@@ -232,7 +232,9 @@ def menu():
                                                                             "size_delta": [5, 20]}},
                                           image(BLUE, "button_rounded"),
                                           {"type": "Button", "fields": {"onClick": [binding(method)]}}],
-             "children": [{"name": "Icon", "components": [rect((0, 0), (72, 72)), image(WHITE, icon, False)]}]},
+             # A word under the icon: a first-time player need not guess what the pictures mean.
+             "children": [{"name": "Icon", "components": [rect((0, 12), (62, 62)), image(WHITE, icon, False)]},
+                          {"name": "Caption", "components": [rect((0, -38), (104, 26)), text(caption, 18)]}]},
             {"name": "Chosen", "active": False, "components": [rect((48, 52), (40, 40)), image(GREEN, "circle", False)],
              "children": [{"name": "Tick", "components": [rect((0, 0), (28, 28)), image(WHITE, "icon_tick", False)]}]}]}
 
@@ -261,9 +263,9 @@ def menu():
         panel("Card", (0, -10), (1000, 620)),
         label("Heading", "OPTIONS", (0, 250), (600, 60), 44, INK),
         row_label("ControlsLabel", "Controls", row["controls"]),
-        scheme("steering", "icon_steering", "Steering", -60, row["controls"]),
-        scheme("tilt", "icon_tilt", "Tilt", 90, row["controls"]),
-        scheme("buttons", "icon_buttons", "Buttons", 240, row["controls"]),
+        scheme("steering", "icon_steering", "Steering", "Wheel", -60, row["controls"]),
+        scheme("tilt", "icon_tilt", "Tilt", "Tilt", 90, row["controls"]),
+        scheme("buttons", "icon_buttons", "Buttons", "Buttons", 240, row["controls"]),
         row_label("SensitivityLabel", "Tilt sensitivity", row["sens"]),
         button("SensitivityButton", (-150, row["sens"]), (120, 54), "Change", "Sensitivity", color=ORANGE,
                label_size=22),
