@@ -154,6 +154,9 @@ int run_desktop(const AppOptions& o) {
         std::cerr << "velmora: " << error << "\n";
         return 2;
     }
+    // A bot or a script chooses when the app goes to the background (`app
+    // pause`); the desktop's focus changes would freeze the game under it.
+    window.set_pauses_in_background(!bot && !script);
     // Measuring the renderer: frames as fast as it can draw them.
     if (o.print_fps) SDL_GL_SetSwapInterval(0);
     auto engine = make_engine(o, false, error);

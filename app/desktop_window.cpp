@@ -121,6 +121,10 @@ void DesktopWindow::emit_pause(const std::function<void(const ReplayEvent&)>& si
     const bool paused = minimized_ || !focused_;
     if (paused == paused_sent_) return;
     paused_sent_ = paused;
+    if (!pauses_in_background_) {
+        if (paused) engine::log_info("desktop: window in the background; the scripted run plays on");
+        return;
+    }
     engine::log_info(paused
                          ? (minimized_ ? "desktop: app paused (window minimised)" : "desktop: app paused (focus lost)")
                          : "desktop: app resumed");

@@ -27,6 +27,10 @@ public:
     glm::ivec2 drawable_size() const;
     glm::ivec2 window_size() const;
     bool minimized() const { return minimized_; }
+    // Off for a run that a bot or an input script drives: that run keeps the
+    // clock of the headless run its plan was made on, so the window going to
+    // the background (another window taking the focus) must not freeze it.
+    void set_pauses_in_background(bool on) { pauses_in_background_ = on; }
     void toggle_fullscreen();
     void resize(int width, int height);
     // Strongest rumble the pads allow, or false when no pad can rumble.
@@ -44,6 +48,7 @@ private:
     bool minimized_ = false;
     bool focused_ = true;
     bool paused_sent_ = false;
+    bool pauses_in_background_ = true;
     bool fullscreen_ = false;
     glm::ivec2 last_drawable_{0, 0};
     std::map<int, SDL_GameController*> pads_;  // instance id -> controller

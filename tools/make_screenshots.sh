@@ -65,18 +65,18 @@ level_shots() {
     steps=$(grep -c 'plan step [0-9]* at' "$log" || true)
     mid=$(grep -o 'plan step [0-9]* at [0-9.]*' "$log" | sed -n "$(((steps + 1) / 2))p" | awk '{print $5}')
     rm -rf "$data"
-    # A windowed run can still lose its way where the headless one did not
-    # (the window's own events); it gets a second go before its shots stay.
-    for try in 1 2; do
-        data=$(mktemp -d -p "$WORK")
-        rm -f "$OUT/${scene}_start.png" "$OUT/${scene}_mid.png" "$OUT/${scene}_result.png"
-        "$BIN" --content "$ROOT/content" --scene "$scene" --window 1280x720 --bot "plan:$plan" --dt $DT \
-            --screenshot-at "3:$OUT/${scene}_start.png" \
-            --screenshot-at "$(echo "${mid:-20} + 2" | bc):$OUT/${scene}_mid.png" \
-            --screenshot-when-done "$OUT/${scene}_result.png" --quit-after 400 --data-dir "$data" \
-            --log "$data/window.log" --quiet >/dev/null 2>&1 || true
-        grep -q "timed out" "$data/window.log" || break
-    done
+    data=$(mktemp -d -p "$WORK")
+    rm -f "$OUT/${scene}_start.png" "$OUT/${scene}_mid.png" "$OUT/${scene}_result.png"
+    "$BIN" --content "$ROOT/content" --scene "$scene" --window 1280x720 --bot "plan:$plan" --dt $DT \
+        --screenshot-at "3:$OUT/${scene}_start.png" \
+        --screenshot-at "$(echo "${mid:-20} + 2" | bc):$OUT/${scene}_mid.png" \
+        --screenshot-when-done "$OUT/${scene}_result.png" --quit-after 400 --data-dir "$data" \
+        --log "$data/window.log" --quiet >/dev/null 2>&1 || true
+    # The windows share the display and take the focus from one another; the
+    # bot's run plays on regardless, so a plan that fails here is a fault.
+    if grep -q "timed out" "$data/window.log"; then
+        echo "$scene: the windowed run did not clear the level: $(grep -m1 'timed out' "$data/window.log")" >&2
+    fi
     for k in start mid result; do shrink "$OUT/${scene}_$k.png"; done
     echo "$scene"
 }

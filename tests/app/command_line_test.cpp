@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -18,10 +23,16 @@ struct Run {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the game binary with arguments (no shell: fork + execv).
-Run run(std::vector<std::string> args) {
+// The game binary started with arguments (no shell: fork + execv), its
+// stdout and stderr together on one pipe.
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child start(std::vector<std::string> args) {
     int pipefd[2];
-    if (pipe(pipefd) != 0) return {-1, "pipe failed"};
+    if (pipe(pipefd) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         dup2(pipefd[1], 1);
@@ -38,14 +49,26 @@ Run run(std::vector<std::string> args) {
         _exit(127);
     }
     close(pipefd[1]);
+    return {pid, pipefd[0]};
+}
+
+Run finish(Child c) {
+    if (c.pid < 0) return {-1, "pipe failed"};
     std::string out;
     std::array<char, 4096> buf;
     ssize_t n;
-    while ((n = read(pipefd[0], buf.data(), buf.size())) > 0) out.append(buf.data(), std::size_t(n));
-    close(pipefd[0]);
+    while ((n = read(c.out, buf.data(), buf.size())) > 0) out.append(buf.data(), std::size_t(n));
+    close(c.out);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(c.pid, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+Run run(std::vector<std::string> args) { return finish(start(std::move(args))); }
+
+std::string read_text(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class CommandLine : public ::testing::Test {
@@ -243,6 +266,58 @@ TEST_F(WindowRun, ABotPlaysInTheWindow) {
     std::ifstream in(data / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("plan step 0"), std::string::npos) << log;
+}
+
+// The gallery plays the plans in windows side by side on one display, where
+// each new window takes the focus from the last. A plan is made headless, so
+// the windowed run at the same fixed step must see the same game at the same
+// moments, whichever window has the focus.
+TEST_F(WindowRun, APlanPlaysAsItDoesHeadlessWhileAnotherWindowTakesTheFocus) {
+    fs::create_directories(data);
+    const std::string plan = std::string("plan:") + VELMORA_SOURCE_DIR + "/tests/playthrough/Newlevel2.json";
+    const fs::path probe = data / "probe.txt";
+    // Before, during and after the other window's life: the cut-scene, the
+    // take-off and the climb.
+    std::ofstream(probe) << "at 3 dump \"HelicopterModel\"\nat 7 dump \"HelicopterModel\"\n"
+                            "at 11 dump \"HelicopterModel\"\nat 11 dump \"Canvas\" timer IsAlreadyPaused\n";
+    const std::vector<std::string> common = {"--scene",      "Newlevel2", "--bot",        plan,        "--dt",
+                                             "0.0166666667", "--input",   probe.string(), "--content", content};
+    auto args = [&](const std::string& name, std::vector<std::string> more) {
+        fs::create_directories(data / name);
+        std::vector<std::string> a = common;
+        a.insert(a.end(), {"--data-dir", (data / name).string(), "--dump", (data / (name + ".jsonl")).string(), "--log",
+                           (data / (name + ".log")).string()});
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    run(args("headless", {"--headless", "--seconds", "12"}));
+
+    Child window = start(args("window", {"--window", "1280x720", "--quit-after", "12"}));
+    // Once the bot is under way, a second window opens over the first.
+    for (int i = 0; i < 600 && read_text(data / "window.log").find("plan step 0") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    fs::create_directories(data / "other");
+    auto other = run({"--scene", "Menu", "--window", "1280x720", "--quit-after", "3", "--data-dir",
+                      (data / "other").string(), "--content", content});
+    auto r = finish(window);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(other.status, 0) << other.output;
+
+    const std::string headless = read_text(data / "headless.jsonl"), windowed = read_text(data / "window.jsonl");
+    ASSERT_EQ(std::count(headless.begin(), headless.end(), '\n'), 4) << headless;
+    std::istringstream h(headless), w(windowed);
+    for (std::string hl, wl; std::getline(h, hl);) {
+        std::getline(w, wl);
+        // The lines are long: where they part is what tells.
+        const auto at = std::mismatch(hl.begin(), hl.end(), wl.begin(), wl.end()).first - hl.begin();
+        EXPECT_EQ(wl, hl) << "first difference at " << at << ": headless \"" << hl.substr(std::size_t(at), 60)
+                          << "\" windowed \"" << wl.substr(std::size_t(at), 60) << "\"";
+    }
+    // Where the display gives the focus to the newer window (Xvfb without a
+    // window manager does), the run above proved it plays on regardless.
+    const std::string log = read_text(data / "window.log");
+    if (log.find("window in the background") == std::string::npos)
+        std::cout << "note: the second window did not take the focus here\n";
 }
 
 }  // namespace
