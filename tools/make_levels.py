@@ -949,8 +949,12 @@ def build_mission(L):
             if g.get("reverse_after"):
                 # The released ambulance stands where the freeze caught it, too
                 # close to the kerb to turn: it backs off first.
-                L.plan += [{"axis": "Vertical", "value": -1}, {"wait": g["reverse_after"], "keep_axes": True},
-                           {"axis": "Vertical", "value": 0}]
+                # With "reverse_steer" it backs off on full lock, the first
+                # half of a three-point turn, so the road ahead is behind it.
+                steer = g.get("reverse_steer", 0)
+                L.plan += ([{"axis": "Vertical", "value": -1}] + ([{"axis": "Horizontal", "value": steer}] if steer else []) +
+                           [{"wait": g["reverse_after"], "keep_axes": True}, {"axis": "Vertical", "value": 0}] +
+                           ([{"axis": "Horizontal", "value": 0}] if steer else []))
         elif "bay" in g:
             x, z = g["bay"]
             mode = g.get("mode", "final")
@@ -1201,7 +1205,7 @@ LEVELS = [
     # Indices 10 and 11: the helicopter arrives in a cut-scene first.
     {"scene": "Level14", "kind": "mission", "title": "Helicopter on call", "start": (-96, -150, 0), "cutscene": True,
      "objective": "Wait for the helicopter, pick up the patient, fly them out",
-     "legs": [{"pickup": (-96, -40), "yaw": 0, "reverse_after": 2.0},
+     "legs": [{"pickup": (-96, -40), "yaw": 0, "reverse_after": 3.0, "reverse_steer": 1},
               dict(TRANSFER_BAY, via=[(-96, -96), (-72, -96)]),
               island_flight([(-60, 40), (-20, 180)]), ISLAND_HANDOVER, ISLAND_BAY]},
     {"scene": "Level15", "kind": "mission", "title": "Long haul", "start": (160, -150, 0), "cutscene": True,
