@@ -367,9 +367,12 @@ def player_layer(L, scene):
                   ui_text("Vs", "V/S +0.0 m/s", (0, -18), (200, 30), (0.5, 0.5), 20)]))
     hud_kids.append(ui_text("RotorWarning", "Rotor close to a building!", (0, -200), (700, 50), (0.5, 1), 30,
                             active=False, color=ORANGE))
-    hud_kids.append(obj("LandingAids", components=[comp(
-        "LandingAids", heli=HELI, altimeter="HUD/Altimeter", altitudeText="HUD/Altimeter/Alt",
-        verticalSpeedText="HUD/Altimeter/Vs", groundMarker="GroundMarker", warning="HUD/RotorWarning")]))
+    aids = comp("LandingAids", heli=HELI, altimeter="HUD/Altimeter", altitudeText="HUD/Altimeter/Alt",
+                verticalSpeedText="HUD/Altimeter/Vs", groundMarker="GroundMarker", warning="HUD/RotorWarning")
+    if any(k.get("name") == "HeliControls" for k in hud_kids):
+        # An ambulance drives first: the aids wait for the flight controls.
+        aids["fields"]["flightControls"] = "HUD/HeliControls"
+    hud_kids.append(obj("LandingAids", components=[aids]))
     objs.append(obj("GroundMarker", active=False, scale=[2.2, 0.04, 2.2], components=[
         mesh("cylinder", [0.95, 0.95, 0.95, 0.8], emissive=0.8, shadow=False)]))
 

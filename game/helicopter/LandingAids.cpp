@@ -9,9 +9,9 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/components.h"
 #include "engine/ui/text.h"
-#include "game/helicopter/leCircTrigger.h"
 #include "game/common/Catalogue.h"
 #include "game/common/player_options.h"
+#include "game/helicopter/leCircTrigger.h"
 
 namespace game {
 
@@ -22,6 +22,7 @@ void LandingAids::describe(engine::Describer& d) {
     d.field("verticalSpeedText", &LandingAids::verticalSpeedText);
     d.field("groundMarker", &LandingAids::groundMarker);
     d.field("warning", &LandingAids::warning);
+    d.field("flightControls", &LandingAids::flightControls);
     d.field("ray_length", &LandingAids::ray_length);
     d.field("ready_vertical_speed", &LandingAids::ready_vertical_speed);
     d.field("ready_horizontal_speed", &LandingAids::ready_horizontal_speed);
@@ -54,6 +55,7 @@ void LandingAids::start() {
     show_altimeter_ = options::is_on(prefs, k::vm_aid_altimeter);
     show_marker_ = options::is_on(prefs, k::vm_aid_marker);
     show_warning_ = options::is_on(prefs, k::vm_aid_warning);
+    flight_controls_set_ = flightControls.get() != nullptr;
     find_circles();
     show_obj(altimeter, false);
     show_obj(groundMarker, false);
@@ -122,7 +124,8 @@ bool LandingAids::building_near(glm::vec3 rotor) const {
 
 void LandingAids::late_update() {
     auto* h = heli.get();
-    if (!h || !h->active_in_hierarchy()) {
+    const bool flying = !flight_controls_set_ || (flightControls && flightControls->active_in_hierarchy());
+    if (!h || !h->active_in_hierarchy() || !flying) {
         marker_ = Marker::Hidden;
         show_obj(altimeter, false);
         show_obj(groundMarker, false);

@@ -33,6 +33,10 @@ public:
     engine::Ref<engine::ui::Text> verticalSpeedText;
     engine::Ref<engine::SceneObject> groundMarker;  // world object with a MeshRenderer
     engine::Ref<engine::SceneObject> warning;       // HUD text
+    // The flight controls' HUD, when the level has one: while it is hidden the
+    // player is at the wheel of an ambulance (the helicopter waits or flies
+    // itself) and the aids stay out of the way.
+    engine::Ref<engine::SceneObject> flightControls;
     float ray_length = 250;
     float ready_vertical_speed = 1.5f;    // m/s, either way
     float ready_horizontal_speed = 2.0f;  // m/s
@@ -56,6 +60,7 @@ public:
     void late_update() override;
 
 private:
+    bool flight_controls_set_ = false;
     void find_circles();
     bool cast_down(glm::vec3 from, glm::vec3& hit_point, float& distance) const;
     bool inside_any_circle(glm::vec3 p) const;

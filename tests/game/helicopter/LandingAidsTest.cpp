@@ -36,8 +36,9 @@ TEST(LandingMarker, TurnsReadyOnlyInsideACircleAndSlowEnoughEitherWay) {
 // body follows the transform, so every frame's motion is the test's.
 class Aids : public HeliFixture {
 protected:
-    void load_with_aids() {
-        load(20, [](json& s) {
+    void load_with_aids(bool with_flight_controls = false) {
+        load(20, [with_flight_controls](json& s) {
+            if (with_flight_controls) s["objects"].push_back({{"name", "FlightControls"}});
             s["objects"].push_back(
                 {{"name", "Marker"},
                  {"active", false},
@@ -59,6 +60,8 @@ protected:
                                  json::array({{{"name", "Alt"}, {"components", json::array({{{"type", "Text"}}})}},
                                               {{"name", "Vs"}, {"components", json::array({{{"type", "Text"}}})}}})}},
                                {{"name", "Warning"}, {"components", json::array({{{"type", "Text"}}})}}})}});
+            if (with_flight_controls)
+                s["objects"].back()["components"][1]["fields"]["flightControls"] = "FlightControls";
         });
         heli().set_enabled(false);
         body().is_kinematic = true;
@@ -149,6 +152,21 @@ TEST_F(Aids, EachAidCanBeSwitchedOffInTheOptions) {
     EXPECT_FALSE(shown("Aids/Altimeter"));
     EXPECT_FALSE(shown("Marker"));
     EXPECT_FALSE(shown("Aids/Warning"));
+}
+
+// Driving the ambulance while the helicopter stands by: no altimeter over the
+// road, until the flight controls come up at the hand-over.
+TEST_F(Aids, StayHiddenWhileTheFlightControlsAre) {
+    load_with_aids(true);
+    place({0, 12, 0});
+    EXPECT_TRUE(shown("Aids/Altimeter"));
+    obj("FlightControls").set_active(false);
+    place({0, 12, 0});
+    EXPECT_FALSE(shown("Aids/Altimeter"));
+    EXPECT_FALSE(shown("Marker"));
+    obj("FlightControls").set_active(true);
+    place({0, 12, 0});
+    EXPECT_TRUE(shown("Aids/Altimeter"));
 }
 
 }  // namespace
