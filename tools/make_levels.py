@@ -558,8 +558,7 @@ def rescue_transfer_bay(L, xz):
         obj("NextMarker", active=False),
         obj("Cam1", (6, 4, -6), active=False, components=[comp("Camera", depth=2)]),
         obj("Cam2", (-6, 4, -6), active=False, components=[comp("Camera", depth=2)]),
-        obj("Minimap", (0, 120, 0), rotation=[90, 0, 0], active=False,
-            components=[comp("Camera", depth=3, viewport=[0.78, 0.68, 0.2, 0.3], far_clip=400)]),
+        minimap(),
         obj("HeliDoor", components=[door_animator("HDO", "HDC")], children=[obj("Door")]),
         obj("Patient", active=False, children=[visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule",
                                                        [0.9, 0.8, 0.7, 1])])]))
@@ -567,6 +566,19 @@ def rescue_transfer_bay(L, xz):
     if not any(c.get("name") == "AmbulanceHUD" for c in L.hud_children):
         L.hud_children.append(obj("AmbulanceHUD", active=False))
     camera_button(L)
+
+
+def minimap():
+    """The map inset of the long flights: a rig that follows the helicopter
+    and turns with it, so the way ahead is always up, with its camera high
+    above looking down. Its place on screen keeps clear of the flight HUD:
+    between the pause button and the pads on the right, or under the mission
+    card on the left of an upright phone."""
+    return obj("Minimap", active=False, components=[
+        comp("FollowTargetCamera", Target=HELI, PositionFolowForce=20, RotationFolowForce=6)], children=[
+        obj("View", (0, 140, 0), rotation=[90, 0, 0], components=[
+            comp("Camera", depth=3, viewport=[0.775, 0.57, 0.135, 0.27], portrait_viewport=[0.02, 0.68, 0.32, 0.13],
+                 far_clip=400)])])
 
 
 def camera_button(L):
@@ -1077,8 +1089,7 @@ def build_mission(L):
     if uses_heli:
         L.objects.append(obj("HeliLeg", children=[
             obj("Arrow", active=False), obj("Pointer", active=False)]))
-        L.objects.append(obj("Minimap", (0, 160, 0), rotation=[90, 0, 0], active=False,
-                             components=[comp("Camera", depth=3, viewport=[0.76, 0.62, 0.22, 0.3], far_clip=500)]))
+        L.objects.append(minimap())
     if not any(o.get("name") == "Route" for o in L.objects):
         L.objects.append(obj("Route"))
     for o in L.objects:

@@ -19,6 +19,7 @@ void Camera::describe(Describer& d) {
     d.field("far_clip", &Camera::far_clip);
     d.field("depth", &Camera::depth).describe("higher draws later, on top");
     d.field("viewport", &Camera::viewport).describe("x, y, w, h in 0..1, origin bottom-left");
+    d.field("portrait_viewport", &Camera::portrait_viewport).describe("the viewport on a screen taller than wide");
     d.field("clear_flags", &Camera::clear_flags).describe("sky, color or depth");
     d.field("background", &Camera::background);
 }
@@ -29,8 +30,14 @@ ClearFlags Camera::clear() const {
     return ClearFlags::Sky;
 }
 
+glm::vec4 Camera::viewport_for(float width, float height) const {
+    const bool tall = height > width && portrait_viewport.z > 0 && portrait_viewport.w > 0;
+    return tall ? portrait_viewport : viewport;
+}
+
 float Camera::aspect_for(float width, float height) const {
-    float w = width * std::clamp(viewport.z, 0.0f, 1.0f), h = height * std::clamp(viewport.w, 0.0f, 1.0f);
+    const glm::vec4 vp = viewport_for(width, height);
+    float w = width * std::clamp(vp.z, 0.0f, 1.0f), h = height * std::clamp(vp.w, 0.0f, 1.0f);
     return h > 0.5f ? std::max(w, 1.0f) / h : 1.0f;
 }
 

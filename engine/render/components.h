@@ -40,12 +40,17 @@ public:
     float far_clip = 1000;
     float depth = 0;
     glm::vec4 viewport{0, 0, 1, 1};
+    // Where an inset view goes on a screen taller than wide, where the HUD
+    // stands elsewhere; a zero width or height keeps `viewport`.
+    glm::vec4 portrait_viewport{0, 0, 0, 0};
     // "sky" (gradient from RenderSettings), "color" (background) or "depth"
     // (keeps what earlier cameras drew, e.g. an overlay view).
     std::string clear_flags = "sky";
     glm::vec4 background{0.33f, 0.55f, 0.80f, 1.0f};
 
     ClearFlags clear() const;
+    // The viewport in use on a screen of this size.
+    glm::vec4 viewport_for(float width, float height) const;
     float aspect_for(float width, float height) const;
     // Degrees from the bottom of the view to its top at this aspect: what
     // projection() uses, for code that casts rays from the screen itself.

@@ -181,7 +181,7 @@ void RenderModule::draw_world(int width, int height, float alpha) {
     }
     bool first = true;
     for (Camera* cam : cameras) {
-        glm::vec4 vp = glm::clamp(cam->viewport, glm::vec4(0), glm::vec4(1));
+        glm::vec4 vp = glm::clamp(cam->viewport_for(float(width), float(height)), glm::vec4(0), glm::vec4(1));
         View v;
         v.viewport = {int(std::lround(vp.x * float(width))), int(std::lround(vp.y * float(height))),
                       int(std::lround(vp.z * float(width))), int(std::lround(vp.w * float(height)))};

@@ -39,6 +39,22 @@ TEST(CameraProjection, FieldOfViewHoldsAcrossTheShorterSide) {
     }
 }
 
+// An inset view may name another place for upright screens; without one, or
+// on a wide or square screen, the usual viewport holds, and the aspect the
+// projection gets is the one of the viewport in use.
+TEST(CameraProjection, PortraitViewportOnlyOnATallScreenThatNamesOne) {
+    Camera cam;
+    cam.viewport = {0.75f, 0.5f, 0.2f, 0.3f};
+    EXPECT_EQ(cam.viewport_for(720, 1280), cam.viewport) << "none named";
+    cam.portrait_viewport = {0.6f, 0.7f, 0.35f, 0.1f};
+    EXPECT_EQ(cam.viewport_for(1280, 720), cam.viewport);
+    EXPECT_EQ(cam.viewport_for(800, 800), cam.viewport);
+    EXPECT_EQ(cam.viewport_for(720, 1280), cam.portrait_viewport);
+    EXPECT_NEAR(cam.aspect_for(720, 1280), (0.35f * 720) / (0.1f * 1280), 1e-4f);
+    cam.portrait_viewport.w = 0;
+    EXPECT_EQ(cam.viewport_for(720, 1280), cam.viewport) << "a zero size names nothing";
+}
+
 TEST(PrimitiveMeshes, EveryFaceFacesOutwardAndSizesMatchAUnitObject) {
     struct Case {
         const char* name;
