@@ -480,12 +480,15 @@ def parked_ambulance(name, pos, yaw=0.0):
         visual("Beacon", (0, 2.6, 1.9), [1.2, 0.25, 0.35], "box", [0.2, 0.4, 1, 1], 0.9)])
 
 
-def stretcher_party(name, pos, yaw, active=False):
-    """The patient on his stretcher with the paramedic at its foot, pushing
-    it head first along the party's +z (figures from tools/make_figures.py)."""
+def stretcher_party(name, pos, yaw, active=False, beside=False):
+    """The patient on his stretcher, head first along the party's +z, with the
+    paramedic pushing at its foot or, where a camera looks along the
+    stretcher from behind, beside it (figures from tools/make_figures.py)."""
+    medic = {"prefab": "paramedic", "name": "Paramedic", "position": [0, 0, -1.45]}
+    if beside:
+        medic.update(position=[0.95, 0, -0.3], rotation=[0, -90, 0])
     return obj(name, pos, rotation=[0, round(yaw, 1), 0], active=active, children=[
-        {"prefab": "stretcher", "name": "Stretcher"},
-        {"prefab": "paramedic", "name": "Paramedic", "position": [0, 0, -1.45]}])
+        {"prefab": "stretcher", "name": "Stretcher"}, medic])
 
 
 def rescue_transfer_bay(L, xz):
@@ -1004,7 +1007,7 @@ def build_mission(L):
                     obj("Side", (6, 2.5, -2), rotation=[8, -70, 0], active=False, components=[comp("Camera", depth=2)]),
                     obj("Back", (1.5, 2.8, -10), rotation=[10, -8, 0], active=False,
                         components=[comp("Camera", depth=2)]),
-                    stretcher_party("Stretcher", (1.2, 0, -4.5), 0)]))
+                    stretcher_party("Stretcher", (1.2, 0, -4.5), 0, beside=True)]))
             L.stage(arrive, LAND)
             landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"),
                            beacon_active=False)
