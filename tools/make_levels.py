@@ -256,6 +256,7 @@ class Level:
     # -- helicopter
     def add_heli(self, pos, yaw=0.0, active=True, enabled=True, sensor=True):
         self.has_heli = True
+        self.heli_yaw = yaw
         kids = [{"name": "RotorCollider", "components": [
             {"type": "heliwingsCollider", "fields": {"DestroyedHeli": "Templates/HeliWreck"}}]}]
         if sensor:
@@ -537,6 +538,17 @@ def parked_ambulance(name, pos, yaw=0.0):
         visual("Beacon", (0, 2.6, 1.9), [1.2, 0.25, 0.35], "box", [0.2, 0.4, 1, 1], 0.9)])
 
 
+def stretcher_party(name, pos, yaw, active=False, beside=False):
+    """The patient on his stretcher, head first along the party's +z, with the
+    paramedic pushing at its foot or, where a camera looks along the
+    stretcher from behind, beside it (figures from tools/make_figures.py)."""
+    medic = {"prefab": "paramedic", "name": "Paramedic", "position": [0, 0, -1.45]}
+    if beside:
+        medic.update(position=[0.95, 0, -0.3], rotation=[0, -90, 0])
+    return obj(name, pos, rotation=[0, round(yaw, 1), 0], active=active, children=[
+        {"prefab": "stretcher", "name": "Stretcher"}, medic])
+
+
 def rescue_transfer_bay(L, xz):
     """The bay where the ambulance has already handed its patient over; in
     the rescue range it reaches its end state in the first frame, which is
@@ -560,8 +572,7 @@ def rescue_transfer_bay(L, xz):
         obj("Cam2", (-6, 4, -6), active=False, components=[comp("Camera", depth=2)]),
         minimap(),
         obj("HeliDoor", components=[door_animator("HDO", "HDC")], children=[obj("Door")]),
-        obj("Patient", active=False, children=[visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule",
-                                                       [0.9, 0.8, 0.7, 1])])]))
+        stretcher_party("Patient", (4, 0, -4), -90)]))
     L.objects.append(obj("HeliLeg"))
     if not any(c.get("name") == "AmbulanceHUD" for c in L.hud_children):
         L.hud_children.append(obj("AmbulanceHUD", active=False))
@@ -1002,7 +1013,15 @@ def build_mission(L):
                 hx, _, hz = s.get("heli_at", (HOSPITAL_PAD[0], 0.25, HOSPITAL_PAD[1]))
                 heli_local = (hx - x, 1.6, hz - z)
                 cam1 = (heli_local[0] + 13, 6.0, heli_local[2] - 11)
-                cam2 = (heli_local[0] - 12, 4.5, heli_local[2] - 12)
+                # The patient is wheeled up to the door on the helicopter's
+                # right; the second shot looks at that side from ahead.
+                hy = math.radians(L.heli_yaw)
+                fwd, right = (math.sin(hy), math.cos(hy)), (math.cos(hy), -math.sin(hy))
+                side = lambda r, f: (heli_local[0] + right[0] * r + fwd[0] * f,
+                                     heli_local[2] + right[1] * r + fwd[1] * f)
+                cam2 = (side(9, 7)[0], 4.5, side(9, 7)[1])
+                aim = (side(1.8, 0.3)[0], 1.3, side(1.8, 0.3)[1])
+                party = side(3.4, 0.8)
                 # The bay's zone is this bay's marker: the transfer hides it in
                 # the same frame as the ambulance, so the ambulance vanishing
                 # from the zone is not taken for it driving out.
@@ -1012,10 +1031,9 @@ def build_mission(L):
                          # The hand-over shots frame the helicopter whole, in the middle of the view.
                          obj("Cam1", cam1, rotation=look_at(cam1, heli_local), active=False,
                              components=[comp("Camera", depth=2)]),
-                         obj("Cam2", cam2, rotation=look_at(cam2, heli_local), active=False,
+                         obj("Cam2", cam2, rotation=look_at(cam2, aim), active=False,
                              components=[comp("Camera", depth=2)]),
-                         obj("Patient", (3, 0, 18), active=False, children=[
-                             visual("Figure", (0, 0.9, 0), [0.5, 1.8, 0.5], "capsule", [0.9, 0.8, 0.7, 1])])]
+                         stretcher_party("Patient", (party[0], 0, party[1]), L.heli_yaw - 90)]
             L.objects.append(prefab_instance("hospital_bay", name, (x, 0, z), g.get("yaw", 0),
                                              fields={"finalParkingCode": f}, children=kids,
                                              active=True))
@@ -1067,9 +1085,7 @@ def build_mission(L):
                     obj("Side", (6, 2.5, -2), rotation=[8, -70, 0], active=False, components=[comp("Camera", depth=2)]),
                     obj("Back", (1.5, 2.8, -10), rotation=[10, -8, 0], active=False,
                         components=[comp("Camera", depth=2)]),
-                    obj("Stretcher", (1.2, 0, -4.5), active=False, children=[
-                        visual("Bed", (0, 0.75, 0), [0.7, 0.12, 2.0], "box", WHITE),
-                        visual("Patient", (0, 0.95, 0), [0.5, 0.3, 1.6], "capsule", [0.9, 0.8, 0.7, 1])])]))
+                    stretcher_party("Stretcher", (1.2, 0, -4.5), 0, beside=True)]))
             L.stage(arrive, LAND)
             landing_finish(L, (x, z), ground, finger=g.get("finger", False), handover=hand, tight=g.get("tight"),
                            beacon_active=False)

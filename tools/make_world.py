@@ -22,12 +22,26 @@ ROADS_Z = [-160 + PITCH * k for k in range(5)]   # east-west roads at these z (l
 LAND_Z_MAX = 118.0     # the beach starts here; the sea beyond
 HOSPITAL_BLOCK = (1, 1)  # block (i, j): between roads i..i+1 in x and j..j+1 in z
 
+# Facades: sun-warmed plaster and brick with a few cool accents. The list
+# keeps eight entries: the layout draws from it with the seeded generator, and
+# a different length would move every building after the first.
 PALETTE = [
-    [0.93, 0.87, 0.76, 1], [0.85, 0.72, 0.62, 1], [0.76, 0.83, 0.90, 1], [0.90, 0.80, 0.55, 1],
-    [0.80, 0.86, 0.78, 1], [0.95, 0.92, 0.88, 1], [0.70, 0.74, 0.82, 1], [0.89, 0.68, 0.58, 1],
+    [0.93, 0.84, 0.70, 1], [0.86, 0.62, 0.48, 1], [0.84, 0.56, 0.45, 1], [0.94, 0.78, 0.52, 1],
+    [0.80, 0.82, 0.72, 1], [0.96, 0.92, 0.84, 1], [0.72, 0.76, 0.80, 1], [0.90, 0.70, 0.62, 1],
 ]
-ROOF = [0.45, 0.47, 0.52, 1]
+ROOFS = [[0.52, 0.50, 0.49, 1], [0.66, 0.40, 0.30, 1], [0.36, 0.39, 0.43, 1], [0.70, 0.70, 0.68, 1],
+         [0.46, 0.58, 0.40, 1]]
+AWNINGS = [[0.80, 0.22, 0.20, 1], [0.16, 0.48, 0.40, 1], [0.20, 0.40, 0.66, 1], [0.92, 0.62, 0.16, 1],
+           [0.50, 0.30, 0.52, 1]]
 GLASS = [0.24, 0.34, 0.46, 1]
+GLASS_LIGHT = [0.42, 0.58, 0.72, 1]
+SHOP_GLASS = [0.30, 0.42, 0.50, 1]
+DOOR = [0.32, 0.22, 0.16, 1]
+METAL = [0.78, 0.79, 0.80, 1]
+
+
+def shade(c, k):
+    return [round(min(1.0, v * k), 3) for v in c[:3]] + [1]
 
 
 def box(name, pos, size, color, tag=None, collider=True, rotation=None, extra=None):
@@ -52,6 +66,81 @@ def cylinder(name, pos, radius, height, color, collider=True):
     return o
 
 
+def dress_building(body, streets, rnd):
+    """What makes a box read as a building: a shop-front ground floor on the
+    street sides, window bands in one of three styles, a parapet round the
+    roof and, on some, rooftop plant. None of it collides: the box itself is
+    the building for the rotor and the crash volumes."""
+    name = body["name"]
+    (x, _, z), (w, h, d) = body["position"], body["scale"]
+    color = body["components"][0]["fields"]["color"]
+    parts = []
+
+    def add(suffix, pos, size, c, rotation=None):
+        parts.append(box(name + suffix, pos, size, c, collider=False, rotation=rotation))
+
+    awning = rnd.choice(AWNINGS)
+    for k, (axis, sign) in enumerate(streets):
+        along, across = (w, d) if axis == "z" else (d, w)
+
+        def at(u, out, y):
+            off = sign * (across / 2 + out)
+            return [x + u, y, z + off] if axis == "z" else [x + off, y, z + u]
+
+        def size(a, height, t):
+            return [a, height, t] if axis == "z" else [t, height, a]
+
+        # Awnings slope down away from the wall.
+        tilt = [8 * sign, 0, 0] if axis == "z" else [0, 0, -8 * sign]
+        add("Shop%d" % k, at(0, 0.08, 1.75), size(along * 0.76, 2.3, 0.12), SHOP_GLASS)
+        if k == 0:
+            add("Door", at(along * 0.3, 0.12, 1.2), size(1.4, 2.4, 0.12), DOOR)
+        add("Awning%d" % k, at(0, 0.7, 3.3), size(along * 0.8, 0.14, 1.2), awning, tilt)
+
+    # Floors above the shops: ribbons of glass on offices, windows with light
+    # sills on houses, a glass curtain between floor slabs on the towers.
+    style = rnd.choice(["ribbon", "curtain", "curtain", "punched"]) if h >= 24 else \
+        rnd.choice(["ribbon", "punched", "punched"])
+    top = h - 1.8
+    if style == "curtain":
+        # The tower's own box turns to glass: a glass skin over it would
+        # shade every pixel of the tower twice.
+        body["components"][0]["fields"]["color"] = GLASS_LIGHT
+        floors = max(1, min(5, int((top - 5.0) / 5.0)))
+        step = (top - 5.0) / (floors + 1)
+        for f in range(floors):
+            add("Slab%d" % f, [x, 5.0 + step * (f + 1), z], [w + 0.22, 0.45, d + 0.22], color)
+    else:
+        bands = max(1, min(4 if style == "ribbon" else 3, int((top - 5.0) / 3.4) + 1))
+        step = (top - 5.6) / max(1, bands - 1) if bands > 1 else 0
+        for f in range(bands):
+            y = 5.6 + step * f
+            if style == "ribbon":
+                add("Windows%d" % f, [x, y, z], [w + 0.16, 1.6, d + 0.16], GLASS)
+            else:
+                add("Windows%d" % f, [x, y, z], [w + 0.14, 1.3, d + 0.14], GLASS)
+                add("Sill%d" % f, [x, y - 0.78, z], [w + 0.24, 0.2, d + 0.24], shade(color, 1.12))
+
+    # Roof: a parapet in a darker shade, the deck laid on it inside a rim.
+    add("Parapet", [x, h + 0.3, z], [w + 0.2, 1.2, d + 0.2], shade(color, 0.86))
+    add("Roof", [x, h + 0.94, z], [w - 0.6, 0.08, d - 0.6], rnd.choice(ROOFS))
+    extra = rnd.random()
+    deck = h + 0.98
+    if extra < 0.35:
+        for n in range(rnd.randint(1, 2)):
+            px, pz = x + rnd.uniform(-0.3, 0.3) * w, z + rnd.uniform(-0.3, 0.3) * d
+            add("AC%d" % n, [px, deck + 0.5, pz], [1.6, 1.0, 1.2], METAL)
+    elif extra < 0.6:
+        px, pz = x + rnd.uniform(-0.25, 0.25) * w, z + rnd.uniform(-0.25, 0.25) * d
+        parts.append({"name": name + "Tank", "position": [round(px, 3), round(deck + 1.1, 3), round(pz, 3)],
+                      "scale": [2.2, 1.1, 2.2], "components": [
+                          {"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.55, 0.42, 0.32, 1]}}]})
+    elif extra < 0.8:
+        px, pz = x + rnd.uniform(-0.25, 0.25) * w, z + rnd.uniform(-0.25, 0.25) * d
+        add("Stairs", [px, deck + 1.2, pz], [3.0, 2.4, 3.0], shade(color, 0.9))
+    return parts
+
+
 def tree(name, x, z, rnd):
     h = rnd.uniform(3.5, 6.0)
     return {"name": name, "position": [x, 0, z], "children": [
@@ -64,6 +153,9 @@ def tree(name, x, z, rnd):
 
 def main():
     rnd = random.Random(7)
+    # The dressing draws from its own generator, so the buildings themselves
+    # (and with them the colliders the levels are planned around) stay put.
+    looks = random.Random(11)
     children = []
     # Lighting and sky for the whole level.
     children.append({"name": "Sun", "rotation": [50, -30, 0], "components": [
@@ -130,16 +222,15 @@ def main():
                 color = rnd.choice(PALETTE)
                 bx, bz = cx + ox * inner, cz + oz * inner
                 name = "Building%d_%d_%d" % (i, j, k)
-                blocks["children"].append(box(name, [bx, h / 2, bz], [w, h, d], color, tag="Buildings"))
-                blocks["children"].append(box(name + "Roof", [bx, h + 0.4, bz], [w * 0.92, 0.8, d * 0.92], ROOF,
-                                              collider=False))
-                # Window bands round every floor or two: a ribbon of glass
-                # standing just proud of the walls, so the block reads as a building.
-                for f, y in enumerate(range(4, int(h) - 1, 6 if h <= 18 else 8)):
-                    if f >= 4:
-                        break
-                    blocks["children"].append(box("%sWindows%d" % (name, f), [bx, y, bz], [w + 0.16, 1.3, d + 0.16],
-                                                  GLASS, collider=False))
+                body = box(name, [bx, h / 2, bz], [w, h, d], color, tag="Buildings")
+                blocks["children"].append(body)
+                # Shop fronts on the sides that face a street, at most three.
+                zs = [1 if oz > 0 else -1] if oz else [-1, 1]
+                xs = [1 if ox > 0 else -1] if ox else [-1, 1]
+                if not ox and not oz:
+                    zs = [looks.choice([-1, 1])]
+                streets = [("z", v) for v in zs] + [("x", v) for v in xs]
+                blocks["children"] += dress_building(body, streets, looks)
             # A tree or two on the corners.
             for t in range(2):
                 blocks["children"].append(tree("Tree%d_%d_%d" % (i, j, t), cx + (t * 2 - 1) * (inner / 2 + 1.5),
@@ -157,6 +248,18 @@ def main():
         box("Wing", [12, 6, 10], [14, 12, 16], [0.90, 0.93, 0.96, 1], tag="Buildings"),
         box("CrossV", [-8, 17, -5.1], [2, 7, 0.2], red, collider=False),
         box("CrossH", [-8, 17, -5.15], [7, 2, 0.2], red, collider=False),
+        # Pale glass bands below the cross, a parapet and a red cross on the
+        # roof, so the hospital stands out from the street and from the air.
+        box("MainWindows0", [-8, 7.5, 6], [30.16, 1.6, 22.16], GLASS_LIGHT, collider=False),
+        box("MainWindows1", [-8, 11.0, 6], [30.16, 1.6, 22.16], GLASS_LIGHT, collider=False),
+        box("MainParapet", [-8, 22.3, 6], [30.2, 1.2, 22.2], [0.88, 0.90, 0.93, 1], collider=False),
+        box("MainRoof", [-8, 22.94, 6], [29.4, 0.08, 21.4], [0.74, 0.76, 0.79, 1], collider=False),
+        box("RoofCrossV", [-8, 23.0, 6], [2.6, 0.06, 10], red, collider=False),
+        box("RoofCrossH", [-8, 23.0, 6], [10, 0.06, 2.6], red, collider=False),
+        box("WingWindows0", [12, 5.5, 10], [14.16, 1.6, 16.16], GLASS_LIGHT, collider=False),
+        box("WingWindows1", [12, 9.0, 10], [14.16, 1.6, 16.16], GLASS_LIGHT, collider=False),
+        box("WingParapet", [12, 12.3, 10], [14.2, 1.2, 16.2], [0.86, 0.89, 0.92, 1], collider=False),
+        box("WingRoof", [12, 12.94, 10], [13.4, 0.08, 15.4], [0.74, 0.76, 0.79, 1], collider=False),
         box("Canopy", [-8, 4.2, -7.5], [12, 0.4, 5], [0.75, 0.80, 0.86, 1], collider=False),
         box("Forecourt", [0, 0.13, -16], [46, 0.04, 14], [0.33, 0.35, 0.38, 1], collider=False),
         box("Pad", [14, 0.15, -4], [12, 0.1, 12], [0.30, 0.32, 0.35, 1], collider=False),
