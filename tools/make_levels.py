@@ -468,8 +468,9 @@ def flight_lesson(L):
         comp("ObjectiveGuide", line="HUD/Lesson/Text", stage_lines=[
             "First flight: slide the throttle up, push the stick up to climb, fly into the ring",
             "Steer with the stick and fly from ring to ring",
-            "To land: sink slowly and touch down inside the green circle"],
-            advance_when=["Route/Hoop1", "Destination1"], banner=["HUD/Lesson"],
+            "To land: sink slowly and touch down inside the green circle",
+            ""],  # landed: the lesson is over and leaves the screen to the drive
+            advance_when=["Route/Hoop1", "Destination1", "Destination2"], banner=["HUD/Lesson"],
             screens=["Canvas/" + p for p in ("PausePanel", "GameOverPanel", "CompletePanel", "RewardPanel",
                                              "RateUs_Panel")])],
         children=[obj("Text", components=[rect((0, 0), (740, 60)), comp(

@@ -51,9 +51,16 @@ void ObjectiveGuide::update() {
 }
 
 void ObjectiveGuide::show_stage() {
-    auto* t = line.get();
-    if (!t || stage_ >= int(stage_lines.size())) return;
-    t->text = stage_lines[std::size_t(stage_)];
+    if (stage_ >= int(stage_lines.size())) return;
+    const std::string& text = stage_lines[std::size_t(stage_)];
+    if (text.empty()) {
+        // Nothing more to say (a lesson once its last step is done): the
+        // banner goes for good; a screen coming and going does not bring it back.
+        for (auto& b : banner)
+            if (auto* o = b.get()) o->set_active(false);
+        hid_.clear();
+    }
+    if (auto* t = line.get()) t->text = text;
 }
 
 VELMORA_COMPONENT(ObjectiveGuide)

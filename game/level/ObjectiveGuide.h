@@ -19,6 +19,7 @@ namespace game {
 // then the next line takes over; stages never go back, so an object that
 // comes and goes later does not rewind the guidance. While a pause or
 // result screen is up the whole banner steps aside, and comes back as it was.
+// An empty line is a last stage that takes the banner away for good.
 class ObjectiveGuide : public engine::Component {
 public:
     static void describe(engine::Describer& d);

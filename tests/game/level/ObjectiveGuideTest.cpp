@@ -82,6 +82,24 @@ TEST_F(Guide, TheBannerStepsAsideForEveryScreenAndComesBackAsItWas) {
     EXPECT_FALSE(extra.active_self()) << "a part hidden by someone else is not shown";
 }
 
+// A lesson's last stage is an empty line: once it is reached the banner is
+// gone, and a pause screen coming and going leaves it gone.
+TEST_F(Guide, AnEmptyStageTakesTheBannerAwayForGood) {
+    guide.stage_lines.back() = "";
+    doors.set_active(true);
+    frame();
+    EXPECT_TRUE(title.active_self());
+    pause.set_active(true);
+    frame();
+    bench.set_active(true);
+    marker.set_active(true);  // the empty stage comes while the banner is already aside
+    frame();
+    pause.set_active(false);
+    frame();
+    EXPECT_FALSE(title.active_self());
+    EXPECT_FALSE(line_obj.active_self());
+}
+
 TEST_F(Guide, MissingReferencesAndTooFewTriggersAreSkipped) {
     guide.advance_when.clear();
     guide.line.reset(nullptr);
