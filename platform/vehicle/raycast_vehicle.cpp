@@ -103,15 +103,18 @@ float RaycastVehicle::brake(int w) const {
 bool RaycastVehicle::wheel_on_ground(int w) const {
     return w >= 0 && w < wheel_count() && vehicle_->getWheelInfo(w).m_raycastInfo.m_isInContact;
 }
+// From the chassis as Bullet last stepped it, not "interpolated": that reads
+// the body's motion state, which the physics module only keeps for kinematic
+// bodies, so a driven car's wheels stayed where it was last held still.
 glm::vec3 RaycastVehicle::wheel_position(int w) const {
     if (w < 0 || w >= wheel_count()) return glm::vec3(0.0f);
-    vehicle_->updateWheelTransform(w, true);
+    vehicle_->updateWheelTransform(w, false);
     const btVector3 p = vehicle_->getWheelTransformWS(w).getOrigin();
     return {float(p.x()), float(p.y()), float(p.z())};
 }
 glm::quat RaycastVehicle::wheel_rotation(int w) const {
     if (w < 0 || w >= wheel_count()) return glm::quat(1, 0, 0, 0);
-    vehicle_->updateWheelTransform(w, true);
+    vehicle_->updateWheelTransform(w, false);
     const btQuaternion q = vehicle_->getWheelTransformWS(w).getRotation();
     return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
 }

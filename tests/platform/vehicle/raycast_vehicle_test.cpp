@@ -61,6 +61,23 @@ TEST(WheelRays, CarStandsOnFourWheelsOnGroundOfAnySize) {
     }
 }
 
+// The wheels drawn on a car are placed where Bullet has them; they must go
+// with the car as it drives, not stay where it was built.
+TEST(WheelRays, WheelsGoWhereTheCarGoes) {
+    Car car(400);
+    car.steps(50);
+    for (int w = 2; w < 4; ++w) car.vehicle->set_engine_force(w, 4000);
+    car.steps(150);
+    const glm::vec3 at = car.chassis->transform().position();
+    ASSERT_GT(glm::length(at - glm::vec3(15, at.y, -15)), 5.0f) << "the car did not drive";
+    for (int w = 0; w < 4; ++w) {
+        const glm::vec3 local = car.chassis->transform().inverse_transform_point(car.vehicle->wheel_position(w));
+        EXPECT_NEAR(std::abs(local.x), 0.9f, 0.05f) << "wheel " << w;
+        EXPECT_NEAR(std::abs(local.z), 1.7f, 0.05f) << "wheel " << w;
+        EXPECT_LT(std::abs(local.y), 1.5f) << "wheel " << w;
+    }
+}
+
 TEST(WheelRays, ABrokenDrivingInputIsDroppedAndNamedOnce) {
     Car car(100);
     car.steps(50);
