@@ -758,7 +758,7 @@ def build_airlift(L):
         ui_button("DropButton", "Drop", (0, -280), (260, 80),
                   [{"target": HELI, "component": "Carlift", "method": "DropAmbulance"}], anchor=(0.5, 1), active=False,
                   color=GREEN),
-        ui_text("PickMsg", "Hover down into the circle over the ambulance", (0, -170), font_size=26, active=False),
+        ui_text("PickMsg", "Airlift: carry the ambulance to the yellow area", (0, -170), font_size=26, active=False),
         ui_image("UpFinger", "hand_pointer", (-420, 0), (110, 110), anchor=(1, 0.5), active=False),
         ui_image("DownFinger", "hand_pointer", (0, 120), (120, 120), active=False)]
     L.stage(None, "Fly to the crashed ambulance at the red beacon")
