@@ -366,7 +366,12 @@ def player_layer(L, scene):
                                                   raycast_target=False), comp("UiScaled")],
         children=[ui_text("Alt", "ALT ---", (0, 16), (200, 34), (0.5, 0.5), 24),
                   ui_text("Vs", "V/S +0.0 m/s", (0, -18), (200, 30), (0.5, 0.5), 20)]))
-    hud_kids.append(ui_text("RotorWarning", "Rotor close to a building!", (0, -200), (700, 50), (0.5, 1), 30,
+    # The warning takes the line under the mission card, or under whatever
+    # already holds that line: the first flight's lesson card, or the airlift's
+    # message with its Pick up / Drop button.
+    has = {k.get("name") for k in hud_kids}
+    warn_y = -262 if "Lesson" in has else (-222 if "PickMsg" in has else -200)
+    hud_kids.append(ui_text("RotorWarning", "Rotor close to a building!", (0, warn_y), (700, 50), (0.5, 1), 30,
                             active=False, color=ORANGE))
     aids = comp("LandingAids", heli=HELI, altimeter="HUD/Altimeter", altitudeText="HUD/Altimeter/Alt",
                 verticalSpeedText="HUD/Altimeter/Vs", groundMarker="GroundMarker", warning="HUD/RotorWarning")
