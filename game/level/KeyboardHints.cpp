@@ -43,6 +43,7 @@ engine::input::ActionGroup KeyboardHints::group_value() const {
 }
 
 void KeyboardHints::start() {
+    group_ = group_value();
     hints_.clear();
     collect(object(), hint_name, hints_);
     // The letters as designed name the default keys: learn which is which.
@@ -58,9 +59,8 @@ void KeyboardHints::update() {
     auto* in = engine().module<engine::input::InputModule>();
     if (!in) return;
     bool on = showing_;
-    const auto g = group_value();
     for (int k : keys)
-        if (in->keyboard_held(in->action_map().physical_key(k, g))) on = true;
+        if (in->keyboard_held(in->action_map().physical_key(k, group_))) on = true;
     // A touch hides them; the mouse is a keyboard player's pointer too.
     for (const auto& p : in->pointers())
         if (p.id != engine::input::kMousePointer && p.pressed_this_frame) on = false;
@@ -76,8 +76,7 @@ void KeyboardHints::apply(bool on) {
         // Keys may have been changed since the level started: read them each time the letters show.
         if (on && in && hint_codes_[i])
             if (auto* t = text_of(hints_[i]))
-                t->set_text(
-                    upper(engine::input::key_name(in->action_map().physical_key(hint_codes_[i], group_value()))));
+                t->set_text(upper(engine::input::key_name(in->action_map().physical_key(hint_codes_[i], group_))));
         o->set_active(on);
     }
 }

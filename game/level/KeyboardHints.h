@@ -32,6 +32,7 @@ public:
 private:
     void apply(bool on);
     engine::input::ActionGroup group_value() const;
+    engine::input::ActionGroup group_ = engine::input::ActionGroup::Helicopter;  // `group`, read at start
     std::vector<engine::Ref<engine::SceneObject>> hints_;
     std::vector<int> hint_codes_;  // the game key code each letter stands for, 0 for none
     bool showing_ = false;
